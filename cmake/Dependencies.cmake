@@ -1,0 +1,41 @@
+# Every Debian package is found through its CMake config target, with a
+# pkg-config fallback that builds an imported target of the same name.
+find_package(PkgConfig QUIET)
+
+function(makeover_find name target pcname)
+  find_package(${name} CONFIG QUIET)
+  if(TARGET ${target})
+    return()
+  endif()
+  if(NOT PKG_CONFIG_FOUND)
+    message(FATAL_ERROR "${name} not found (run scripts/setup-deps)")
+  endif()
+  pkg_check_modules(PC_${name} REQUIRED IMPORTED_TARGET GLOBAL ${pcname})
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(${target} INTERFACE PkgConfig::PC_${name})
+endfunction()
+
+makeover_find(SDL2 SDL2::SDL2 sdl2)
+makeover_find(SDL2_image SDL2_image::SDL2_image SDL2_image)
+makeover_find(SDL2_ttf SDL2_ttf::SDL2_ttf SDL2_ttf)
+makeover_find(SDL2_mixer SDL2_mixer::SDL2_mixer SDL2_mixer)
+makeover_find(nlohmann_json nlohmann_json::nlohmann_json nlohmann_json)
+makeover_find(fmt fmt::fmt fmt)
+makeover_find(spdlog spdlog::spdlog spdlog)
+makeover_find(glm glm::glm glm)
+makeover_find(CLI11 CLI11::CLI11 CLI11)
+
+# utf8proc ships no CMake config on Debian 12.
+find_package(utf8proc CONFIG QUIET)
+if(NOT TARGET utf8proc::utf8proc)
+  pkg_check_modules(PC_utf8proc REQUIRED IMPORTED_TARGET GLOBAL libutf8proc)
+  add_library(utf8proc::utf8proc INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(utf8proc::utf8proc INTERFACE PkgConfig::PC_utf8proc)
+endif()
+
+if(MAKEOVER_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(MAKEOVER_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

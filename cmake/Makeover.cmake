@@ -1,0 +1,34 @@
+# Shared compile settings and helpers for the project's libraries and tests.
+add_library(makeover_options INTERFACE)
+target_compile_options(makeover_options INTERFACE -Wall -Wextra -Wpedantic)
+if(MAKEOVER_WERROR)
+  target_compile_options(makeover_options INTERFACE -Werror)
+endif()
+if(MAKEOVER_SANITIZE)
+  target_compile_options(makeover_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(makeover_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(MAKEOVER_FUZZ)
+  target_compile_options(makeover_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# makeover_library(NAME SOURCES... [DEPS ...]): one static library per folder.
+function(makeover_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC makeover_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# makeover_test(NAME SOURCES... DEPS ...): one GoogleTest executable, its
+# cases registered one by one with CTest.
+function(makeover_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE makeover_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    MAKEOVER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MAKEOVER_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

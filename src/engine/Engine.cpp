@@ -1,0 +1,247 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/Scene.h"
+#include "engine/WallClock.h"
+
+namespace mk {
+
+namespace {
+Engine* current = nullptr;
+
+void LogRoutineError(Component* host, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    if (host) LogComponentException(*host, "routine", e.what());
+  } catch (...) {
+    if (host) LogComponentException(*host, "routine", "unknown exception");
+  }
+}
+}  // namespace
+
+Engine::Engine() : previous_(current) {
+  current = this;
+  scene_ = std::make_unique<Scene>(true);
+  templates_ = std::make_unique<Scene>(false);
+}
+
+Engine::~Engine() {
+  for (auto& fn : systems_[static_cast<int>(FramePhase::Shutdown)]) fn();
+  scene_.reset();
+  templates_.reset();
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  current = previous_;
+}
+
+Engine* Engine::Current() { return current; }
+
+void Engine::AddSystem(FramePhase phase, std::function<void()> fn) {
+  systems_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+void Engine::Frame(double realDelta) {
+  Scene& scene = *scene_;
+  scene.inFrame = true;
+
+  // 1. Clocks: real delta, scaled delta = real x time scale.
+  time_.frameCount++;
+  time_.unscaledDeltaTime = static_cast<float>(realDelta);
+  time_.deltaTime = static_cast<float>(realDelta * time_.timeScale);
+  time_.unscaledTime += realDelta;
+  time_.time += realDelta * time_.timeScale;
+  WallClock::Advance(realDelta);
+
+  // 2. Platform events: window, focus, pointer input and its callbacks.
+  for (auto& fn : systems_[static_cast<int>(FramePhase::PlatformEvents)]) fn();
+
+  // 3. Start of components enabled since the last frame.
+  frameList_.assign(scene.OrderedComponents().begin(), scene.OrderedComponents().end());
+  for (Component* c : frameList_)
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      scene.Call(*c, &Component::Start, "Start");
+    }
+
+  // 4. Update.
+  frameList_.assign(scene.OrderedComponents().begin(), scene.OrderedComponents().end());
+  for (Component* c : frameList_)
+    if (c->live_ && c->started_) scene.Call(*c, &Component::Update, "Update");
+
+  // 5. Routines whose wait is over.
+  ResumeRoutines(false);
+
+  // 6. Tweens and delayed calls.
+  for (auto& fn : systems_[static_cast<int>(FramePhase::Tweens)]) fn();
+
+  // 7. LateUpdate.
+  frameList_.assign(scene.OrderedComponents().begin(), scene.OrderedComponents().end());
+  for (Component* c : frameList_)
+    if (c->live_ && c->started_) scene.Call(*c, &Component::LateUpdate, "LateUpdate");
+
+  // 8. Actions queued for the main thread.
+  MainThreadDispatcher::Drain();
+
+  // 9. Render.
+  for (auto& fn : systems_[static_cast<int>(FramePhase::Render)]) fn();
+
+  // 10. Routines waiting for the end of the frame.
+  ResumeRoutines(true);
+
+  // 11. Deferred destroys.
+  CollectFinishedRoutines();
+  scene.inFrame = false;
+  scene.FlushDestroyed();
+}
+
+void Engine::RunFrames(uint64_t frames, double stepSeconds) {
+  for (uint64_t i = 0; i < frames && !quitRequested_; ++i) Frame(stepSeconds);
+}
+
+void Engine::RunSeconds(double seconds, double stepSeconds) {
+  if (stepSeconds <= 0) return;
+  // Round so 2 s at 1/60 s is exactly 120 frames despite float steps.
+  auto frames = static_cast<uint64_t>(seconds / stepSeconds + 0.5);
+  RunFrames(frames, stepSeconds);
+}
+
+void Engine::SendApplicationFocus(bool focus) {
+  frameList_.assign(scene_->OrderedComponents().begin(), scene_->OrderedComponents().end());
+  for (Component* c : frameList_)
+    if (c->live_) scene_->Guard(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focus); });
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  frameList_.assign(scene_->OrderedComponents().begin(), scene_->OrderedComponents().end());
+  for (Component* c : frameList_)
+    if (c->live_) scene_->Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationQuit() {
+  frameList_.assign(scene_->OrderedComponents().begin(), scene_->OrderedComponents().end());
+  for (Component* c : frameList_)
+    if (c->live_) scene_->Call(*c, &Component::OnApplicationQuit, "OnApplicationQuit");
+}
+
+RoutineHandle Engine::AdoptRoutine(Component& host, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (h.done()) {
+    if (h.promise().error) LogRoutineError(&host, h.promise().error);
+    h.destroy();
+    return {};
+  }
+  if (!host.IsAlive() || !host.gameObject().activeInHierarchy()) {
+    log::Warn("[Engine] routine not started: " + host.TypeName() + " on " + host.gameObject().Path() +
+              " is inactive");
+    h.destroy();
+    return {};
+  }
+  RoutineEntry e{nextRoutineId_++, &host, host.Life(), h};
+  routines_.push_back(std::move(e));
+  return {routines_.back().id};
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  if (!handle) return;
+  for (auto& e : routines_)
+    if (e.id == handle.id) e.stopped = true;
+}
+
+void Engine::StopRoutinesOf(const Component& host) {
+  for (auto& e : routines_)
+    if (e.host == &host) e.stopped = true;
+}
+
+bool Engine::IsRoutineRunning(uint64_t id) const {
+  if (id == 0) return false;
+  for (auto& e : routines_)
+    if (e.id == id) return !e.stopped && e.handle && !e.handle.done();
+  return false;
+}
+
+size_t Engine::RoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const RoutineEntry& e) { return !e.stopped && !e.handle.done(); }));
+}
+
+bool Engine::Ready(const RoutineEntry& e, bool endOfFrame) const {
+  const RoutineWait& w = e.handle.promise().wait;
+  if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
+  if (w.kind == WaitKind::EndOfFrame) return false;
+  if (w.kind == WaitKind::Routine) return !IsRoutineRunning(w.other);
+  // A wait begun in this frame is first checked in the next one, so a routine
+  // never runs twice in one frame's routine phase.
+  if (w.frameSet >= time_.frameCount) return false;
+  switch (w.kind) {
+    case WaitKind::None:
+    case WaitKind::NextFrame: return true;
+    // The tolerance absorbs the rounding of many fixed float steps.
+    case WaitKind::GameSeconds: return time_.time >= w.until - 1e-6;
+    case WaitKind::RealSeconds: return time_.unscaledTime >= w.until - 1e-6;
+    case WaitKind::Condition: return !w.condition || w.condition();
+    default: return false;
+  }
+}
+
+void Engine::Resume(size_t index) {
+  // The vector may grow while the routine runs (it can start others), so
+  // the entry is looked up again by index afterwards.
+  Routine::Handle h = routines_[index].handle;
+  routines_[index].running = true;
+  h.promise().wait = {};
+  h.resume();
+  RoutineEntry& e = routines_[index];
+  e.running = false;
+  if (h.done() && h.promise().error) {
+    LogRoutineError(e.hostLife->target ? e.host : nullptr, h.promise().error);
+    h.promise().error = nullptr;
+  }
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+  // New routines started during this pass are appended and left for later;
+  // entries are addressed by index because the vector may grow.
+  bool progressed = true;
+  for (int pass = 0; progressed && pass < 8; ++pass) {
+    progressed = false;
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+      RoutineEntry* e = &routines_[i];
+      if (e->stopped || !e->handle || e->handle.done() || !e->hostLife->target) continue;
+      bool waitingOnRoutine = e->handle.promise().wait.kind == WaitKind::Routine;
+      if (pass > 0 && !waitingOnRoutine) continue;
+      try {
+        if (!Ready(*e, endOfFrame)) continue;
+      } catch (const std::exception& ex) {
+        LogComponentException(*e->host, "routine condition", ex.what());
+        e->stopped = true;
+        continue;
+      }
+      Resume(i);
+      if (routines_[i].handle.done()) progressed = true;
+    }
+    if (endOfFrame) break;
+  }
+}
+
+void Engine::CollectFinishedRoutines() {
+  auto it = std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& e) {
+    bool gone = e.stopped || !e.handle || e.handle.done() || !e.hostLife->target;
+    if (gone && !e.running && e.handle) {
+      e.handle.destroy();
+      e.handle = nullptr;
+    }
+    return gone && !e.running;
+  });
+  routines_.erase(it, routines_.end());
+}
+
+}  // namespace mk

@@ -1,0 +1,9 @@
+#include "engine/Object.h"
+
+namespace mk {
+
+Object::Object() : life_(std::make_shared<LifeToken>()) { life_->target = this; }
+
+Object::~Object() { life_->target = nullptr; }
+
+}  // namespace mk

@@ -1,0 +1,44 @@
+#pragma once
+// Small persistent settings under fixed keys (typed: int, float, string),
+// kept in the data folder. Writes are atomic; a malformed file is moved aside
+// as ".bad" and the game starts with empty preferences.
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace mk {
+
+class Preferences {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  // The process-wide store; loaded from Paths::Data("prefs.json") on first use.
+  static Preferences& Get();
+  // Forget the loaded store (tests, a new data folder).
+  static void ResetForTests();
+
+  explicit Preferences(std::string path);
+
+  bool HasKey(const std::string& key) const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0) const;
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Writes the file if anything changed since the last save.
+  bool Save();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  void Load();
+  std::string path_;
+  std::map<std::string, Value> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace mk

@@ -1,0 +1,100 @@
+#pragma once
+// The scene: root objects in creation order, the lifecycle dispatch that
+// keeps Awake/OnEnable/OnDisable/OnDestroy exact, and deferred destruction.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mk {
+
+class Component;
+class GameObject;
+class Transform;
+
+class Scene {
+ public:
+  // A template store never runs callbacks: loaded prefabs wait there, inactive
+  // in effect, until they are instantiated into a live scene.
+  explicit Scene(bool runsCallbacks = true);
+  ~Scene();
+
+  bool runsCallbacks() const { return runsCallbacks_; }
+
+  // A new object at the end of the root list (or under `parent`).
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr, bool active = true);
+  // Copies `original` (components by their declared fields, references inside
+  // the copy re-pointed to the copy) under `parent` of this scene.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+  // Deferred: deactivated and OnDisable/OnDestroy at once, memory at the end of the frame.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Frees at once when no frame is running (tests); otherwise like Destroy.
+  void DestroyImmediate(GameObject* object);
+  void FlushDestroyed();
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // First active object with this name anywhere, or a path "Root/Child".
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+
+  // Every live component in scene order (depth first, components in order).
+  // Cached until the tree changes.
+  const std::vector<Component*>& OrderedComponents();
+  void MarkDirty() { ++version_; }
+
+  // Lifecycle plumbing used by GameObject/Component.
+  void RefreshActiveState(GameObject& root);
+  void RefreshComponent(Component& c);
+  void Call(Component& c, void (Component::*fn)(), const char* what);
+  template <class F>
+  void Guard(Component& c, const char* what, F&& f);
+  bool inFrame = false;
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  void DestroyTree(GameObject& o);
+  void Detach(GameObject& o, std::unique_ptr<GameObject>& out);
+  void ForEachObject(const std::function<bool(GameObject&)>& f) const;
+
+  bool runsCallbacks_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<GameObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  uint64_t version_ = 1;
+  uint64_t orderedVersion_ = 0;
+  std::vector<Component*> ordered_;
+};
+
+void LogComponentException(Component& c, const char* what, const char* message);
+
+template <class F>
+void Scene::Guard(Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogComponentException(c, what, e.what());
+  } catch (...) {
+    LogComponentException(c, what, "unknown exception");
+  }
+}
+
+}  // namespace mk
+
+#include "engine/GameObject.h"
+
+namespace mk {
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (auto& r : roots_)
+    if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+}  // namespace mk

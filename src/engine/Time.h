@@ -1,0 +1,31 @@
+#pragma once
+// Game clocks of the running engine: scaled and unscaled delta and elapsed
+// time, the time scale (a full-screen advert sets it to 0) and the frame count.
+#include <cstdint>
+
+namespace mk {
+
+struct TimeState {
+  double time = 0;          // scaled seconds since start
+  double unscaledTime = 0;  // real seconds since start
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  uint64_t frameCount = 0;
+  int targetFrameRate = -1;
+};
+
+class Time {
+ public:
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static double time();
+  static double unscaledTime();
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static uint64_t frameCount();
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+};
+
+}  // namespace mk

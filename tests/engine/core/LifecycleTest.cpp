@@ -1,0 +1,149 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/Component.h"
+
+namespace mk::test {
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string id = "p") : id_(std::move(id)) {}
+  std::string id_;
+  bool throwInUpdate = false;
+  int updates = 0;
+
+ protected:
+  void Awake() override { calls.push_back(id_ + ".Awake"); }
+  void OnEnable() override { calls.push_back(id_ + ".OnEnable"); }
+  void OnDisable() override { calls.push_back(id_ + ".OnDisable"); }
+  void Start() override { calls.push_back(id_ + ".Start"); }
+  void Update() override {
+    ++updates;
+    calls.push_back(id_ + ".Update");
+    if (throwInUpdate) throw std::runtime_error("boom");
+  }
+  void OnDestroy() override { calls.push_back(id_ + ".OnDestroy"); }
+};
+
+class Lifecycle : public EngineTest {
+ protected:
+  void SetUp() override { calls.clear(); }
+};
+
+TEST_F(Lifecycle, AwakeWaitsForFirstActivationAndStartRunsOnceBeforeUpdate) {
+  GameObject* o = Create("o", nullptr, false);
+  o->AddComponent<Probe>("a");
+  EXPECT_TRUE(calls.empty());
+  Frames(1);
+  EXPECT_TRUE(calls.empty());
+  o->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  calls.clear();
+  Frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(Lifecycle, AncestorActivationReachesDescendantsOnce) {
+  GameObject* root = Create("root");
+  GameObject* mid = Create("mid", &root->transform());
+  GameObject* leaf = Create("leaf", &mid->transform());
+  leaf->AddComponent<Probe>("leaf");
+  calls.clear();
+  root->SetActive(false);
+  mid->SetActive(false);  // already inactive in the hierarchy: nothing new
+  EXPECT_EQ(calls, (std::vector<std::string>{"leaf.OnDisable"}));
+  calls.clear();
+  root->SetActive(true);  // mid still inactive
+  EXPECT_TRUE(calls.empty());
+  mid->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leaf.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentIsAwakeButNotEnabledNorUpdated) {
+  GameObject* o = Create("o", nullptr, false);
+  Probe* p = o->AddComponent<Probe>("a");
+  p->SetEnabled(false);
+  o->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake"}));
+  p->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredButRefsReadNullAtOnce) {
+  GameObject* o = Create("o");
+  GameObject* child = Create("child", &o->transform());
+  Probe* p = child->AddComponent<Probe>("c");
+  Ref<GameObject> ro(o);
+  Ref<Probe> rp(p);
+  calls.clear();
+  scene().Destroy(o);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rp);
+  EXPECT_EQ(scene().roots().size(), 1u);  // memory goes at the end of the frame
+  Frames(1);
+  EXPECT_TRUE(scene().roots().empty());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "c.Update"), 0);
+}
+
+TEST_F(Lifecycle, ObjectsAndComponentsRunInSceneOrder) {
+  GameObject* a = Create("a");
+  GameObject* a1 = Create("a1", &a->transform());
+  GameObject* b = Create("b");
+  b->AddComponent<Probe>("b");
+  a1->AddComponent<Probe>("a1");
+  a->AddComponent<Probe>("a.x");
+  a->AddComponent<Probe>("a.y");
+  calls.clear();
+  Frames(1);
+  calls.clear();
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.x.Update", "a.y.Update", "a1.Update", "b.Update"}));
+}
+
+TEST_F(Lifecycle, ExceptionInCallbackIsLoggedWithPathAndFrameGoesOn) {
+  GameObject* root = Create("Level");
+  GameObject* o = Create("Tool", &root->transform());
+  Probe* bad = o->AddComponent<Probe>("bad");
+  Probe* good = Create("other")->AddComponent<Probe>("good");
+  bad->throwInUpdate = true;
+  Frames(2);
+  EXPECT_EQ(good->updates, 2);
+  EXPECT_EQ(logs.Count("Level/Tool threw: boom"), 2);
+}
+
+TEST_F(Lifecycle, FindByNamePathAndComponentsIncludingInactive) {
+  GameObject* root = Create("Root");
+  GameObject* steps = Create("Steps", &root->transform());
+  GameObject* tool = Create("Tool", &steps->transform(), false);
+  tool->AddComponent<Probe>("t");
+  tool->SetTag("Hint");
+  EXPECT_EQ(scene().Find("Root/Steps/Tool"), tool);
+  EXPECT_EQ(scene().Find("Tool"), nullptr);  // by name only active objects
+  EXPECT_EQ(scene().Find("Steps"), steps);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Probe>(true), nullptr);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 1u);
+  tool->SetActive(true);
+  EXPECT_EQ(scene().FindWithTag("Hint"), tool);
+}
+
+TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {
+  GameObject* off = Create("off", nullptr, false);
+  GameObject* o = Create("o");
+  o->AddComponent<Probe>("o");
+  calls.clear();
+  o->transform().SetParent(&off->transform());
+  EXPECT_EQ(calls, (std::vector<std::string>{"o.OnDisable"}));
+  EXPECT_FALSE(o->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace mk::test
