@@ -1,0 +1,111 @@
+// Cost of one scratch rub against a full recount of the same mask, in the
+// same run. The counter "recount_per_rub" is how many rubs fit in the time of
+// one recount: it should grow with the mask size, since a rub costs the area
+// it sweeps and a recount the whole mask.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scratch/ScratchMask.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An opaque disk with transparent corners, like a typical surface sprite.
+std::vector<std::uint8_t> DiskAlpha(int size) {
+    std::vector<std::uint8_t> alpha(std::size_t(size) * std::size_t(size));
+    const float c = 0.5f * float(size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            alpha[std::size_t(y) * std::size_t(size) + std::size_t(x)] = dx * dx + dy * dy <= c * c ? 255 : 0;
+        }
+    }
+    return alpha;
+}
+
+double RecountNanoseconds(const mk::ScratchMask& mask) {
+    constexpr int reps = 20;
+    const auto start = Clock::now();
+    for (int i = 0; i < reps; ++i) benchmark::DoNotOptimize(mask.FullRecount());
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / reps;
+}
+
+void Report(benchmark::State& state, double rubNs, double recountNs) {
+    state.counters["rub_ns"] = rubNs;
+    state.counters["recount_ns"] = recountNs;
+    state.counters["recount_per_rub"] = recountNs / rubNs;
+}
+
+// A drag: the brush moves half its radius per frame along a circle, and the
+// mode flips after each lap so that every rub keeps changing pixels.
+void BM_RubDrag(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const float radius = float(state.range(1));
+    const std::vector<std::uint8_t> alpha = DiskAlpha(size);
+    mk::ScratchMask mask(mk::AlphaView{alpha.data(), size, size, 1, size}, mk::ScratchMode::Erase);
+    const double recountNs = RecountNanoseconds(mask);
+
+    const float c = 0.5f * float(size), ring = 0.35f * float(size);
+    const float stepAngle = 0.5f * radius / ring;
+    float angle = 0.0f;
+    std::uint64_t frame = 0;
+    std::int64_t rubs = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mask.Rub({c + ring * std::cos(angle), c + ring * std::sin(angle)}, radius, frame++));
+        ++rubs;
+        angle += stepAngle;
+        if (angle >= 6.2831853f) {
+            angle -= 6.2831853f;
+            mask.SetMode(mask.Mode() == mk::ScratchMode::Erase ? mk::ScratchMode::Restore : mk::ScratchMode::Erase);
+        }
+    }
+    const double rubNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(rubs);
+    Report(state, rubNs, recountNs);
+}
+
+// The worst case of a fast move: one frame-to-frame jump across the whole
+// mask, corner to corner, alternately erasing and restoring the full capsule.
+void BM_RubCornerToCorner(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const float radius = float(state.range(1));
+    const std::vector<std::uint8_t> alpha = DiskAlpha(size);
+    mk::ScratchMask mask(mk::AlphaView{alpha.data(), size, size, 1, size}, mk::ScratchMode::Erase);
+    const double recountNs = RecountNanoseconds(mask);
+
+    const glm::vec2 a{0.0f}, b{float(size)};
+    std::uint64_t frame = 0;
+    std::int64_t rubs = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        mask.SetMode(rubs % 2 ? mk::ScratchMode::Restore : mk::ScratchMode::Erase);
+        mask.Rub(a, radius, frame);
+        benchmark::DoNotOptimize(mask.Rub(b, radius, frame + 1));
+        frame += 3;
+        ++rubs;
+    }
+    const double rubNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(rubs);
+    Report(state, rubNs, recountNs);
+}
+
+void BM_FullRecount(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const std::vector<std::uint8_t> alpha = DiskAlpha(size);
+    mk::ScratchMask mask(mk::AlphaView{alpha.data(), size, size, 1, size}, mk::ScratchMode::Erase);
+    mask.Rub({0.5f * float(size), 0.5f * float(size)}, 0.25f * float(size), 0);
+    for (auto _ : state) benchmark::DoNotOptimize(mask.FullRecount());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RubDrag)->ArgsProduct({{256, 1024, 2048}, {16, 64}})->ArgNames({"size", "radius"});
+BENCHMARK(BM_RubCornerToCorner)->ArgsProduct({{256, 1024, 2048}, {16, 64}})->ArgNames({"size", "radius"});
+BENCHMARK(BM_FullRecount)->Arg(256)->Arg(1024)->Arg(2048)->ArgNames({"size"});
+
+BENCHMARK_MAIN();

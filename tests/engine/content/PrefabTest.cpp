@@ -1,0 +1,185 @@
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/Paths.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Describe.h"
+#include "engine/content/Prefab.h"
+
+namespace mk {
+
+enum class Mode { Erase, Restore };
+template <>
+struct EnumNames<Mode> {
+  static std::vector<std::pair<std::string_view, Mode>> Get() { return {{"Erase", Mode::Erase}, {"Restore", Mode::Restore}}; }
+};
+
+namespace test {
+namespace {
+
+struct Step {
+  std::string name;
+  float time = 1.5f;
+  Ref<GameObject> target;
+  static void Describe(Fields<Step>& f) { f.Field("name", &Step::name).Field("time", &Step::time).Field("target", &Step::target); }
+};
+
+class Marker : public Component {
+ public:
+  int awakeCount = 0;
+  static void Describe(Fields<Marker>&) {}
+
+ protected:
+  void Awake() override { ++awakeCount; }
+};
+
+class Level : public Component {
+ public:
+  int count = 3;
+  float speed = 2.f;
+  std::string title = "untitled";
+  Mode mode = Mode::Erase;
+  glm::vec4 color{1, 1, 1, 1};
+  Ref<GameObject> tool;
+  Ref<Marker> marker;
+  Ref<GameObject> hint;  // a prefab template
+  std::vector<Step> steps;
+  int awakeSawTool = -1;
+  static void Describe(Fields<Level>& f) {
+    f.Field("count", &Level::count)
+        .Field("speed", &Level::speed)
+        .Field("title", &Level::title)
+        .Field("mode", &Level::mode)
+        .Field("color", &Level::color)
+        .Field("tool", &Level::tool)
+        .Field("marker", &Level::marker)
+        .Field("hint", &Level::hint)
+        .Field("steps", &Level::steps);
+  }
+
+ protected:
+  void Awake() override { awakeSawTool = tool ? 1 : 0; }
+};
+
+class Content : public EngineTest {
+ protected:
+  void SetUp() override {
+    RegisterComponent<Level>("Level");
+    RegisterComponent<Marker>("Marker");
+    dir = std::filesystem::temp_directory_path() /
+          ("mk-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir / "prefabs");
+    std::filesystem::create_directories(dir / "levels");
+    Paths::SetContentDir(dir.string());
+    Write("prefabs/Hint.prefab.json", R"({"name": "Hint", "components": [{"type": "Marker"}]})");
+  }
+  void TearDown() override {
+    Paths::SetContentDir("");
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+  std::filesystem::path dir;
+};
+
+const char* kLevel = R"({
+  "name": "Level_1", "tag": "Level",
+  "transform": {"position": [1, 2], "rotation": 90, "scale": 2},
+  "components": [{"type": "Level", "count": 7, "title": "Tiếng Việt", "mode": "Restore",
+                  "color": "#FF000080", "tool": "Steps/Tool", "marker": "Steps/Tool",
+                  "hint": {"prefab": "prefabs/Hint.prefab.json"},
+                  "steps": [{"name": "foam", "target": "Steps"}, {"name": "mask", "time": 3}]}],
+  "children": [{"name": "Steps", "children": [{"name": "Tool", "active": false, "components": [{"type": "Marker"}]}]}]
+})";
+
+TEST_F(Content, LoadsFieldsDefaultsAndReferencesThenInstantiatesFreshCopies) {
+  PrefabResult r = Prefabs::FromText(kLevel, "levels/Level_1.json");
+  ASSERT_TRUE(r) << (r.errors.empty() ? "" : r.errors[0]);
+  GameObject* copy = Prefabs::Instantiate(*r.root);
+  auto* level = copy->GetComponent<Level>();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->count, 7);
+  EXPECT_EQ(level->speed, 2.f);  // default kept
+  EXPECT_EQ(level->title, "Tiếng Việt");
+  EXPECT_EQ(level->mode, Mode::Restore);
+  EXPECT_NEAR(level->color.a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(copy->tag(), "Level");
+  EXPECT_EQ(copy->transform().localScale(), glm::vec3(2));
+  EXPECT_EQ(level->awakeSawTool, 1);  // references resolved before Awake
+  // References point into the copy, not the template.
+  EXPECT_EQ(level->tool.Get(), copy->transform().Find("Steps/Tool") ? &copy->transform().Find("Steps/Tool")->gameObject() : nullptr);
+  EXPECT_EQ(&level->marker->gameObject(), level->tool.Get());
+  ASSERT_EQ(level->steps.size(), 2u);
+  EXPECT_EQ(level->steps[0].target.Get(), &copy->transform().Find("Steps")->gameObject());
+  EXPECT_EQ(level->steps[1].time, 3.f);
+  // The prefab field stays a template (not copied into the level).
+  ASSERT_TRUE(level->hint);
+  EXPECT_FALSE(level->hint->scene().runsCallbacks());
+  EXPECT_EQ(level->tool->GetComponent<Marker>()->awakeCount, 0);  // inactive copy: Awake deferred
+  level->tool->SetActive(true);
+  EXPECT_EQ(level->tool->GetComponent<Marker>()->awakeCount, 1);
+  GameObject* second = Prefabs::Instantiate(*r.root);
+  EXPECT_NE(second->GetComponent<Level>()->tool.Get(), level->tool.Get());
+}
+
+TEST_F(Content, BadFilesReportFileObjectPathAndFieldAndYieldNoObject) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {R"({"name": "L", "components": [{"type": "Level", "cuont": 1}]})", "levels/x.json: L: Level.cuont: unknown field"},
+      {R"({"name": "L", "components": [{"type": "Level", "count": "3"}]})", "L: Level.count: expected an integer, got a string"},
+      {R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Level", "tool": "A/Nope"}]}]})",
+       "L/A: Level.tool: dangling path \"A/Nope\""},
+      {R"({"name": "L", "components": [{"type": "Level", "steps": [{"name": "a"}, {"time": true}]}]})",
+       "L: Level.steps[1].time: expected a number"},
+      {R"({"name": "L", "components": [{"type": "Levle"}]})", "unknown component type \"Levle\""},
+      {R"({"name": "L", "components": [{"type": "Level", "hint": {"prefab": "prefabs/Missing.json"}}]})",
+       "prefabs/Missing.json: cannot open"},
+      {R"({"name": "L", "components": [{"type": "Level", "mode": "Paint"}]})", "Level.mode: unknown value \"Paint\""},
+      {R"({"name": "L", "children": [{"name": "A"},)", "levels/x.json: broken JSON at byte"},
+      {R"({"name": "L", "colour": 1})", "L: colour: unknown field"},
+  };
+  for (auto& c : cases) {
+    PrefabResult r = Prefabs::FromText(c.json, "levels/x.json");
+    EXPECT_FALSE(r) << c.json;
+    bool found = false;
+    for (auto& e : r.errors) found |= e.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << c.json << "\n first error: " << (r.errors.empty() ? "<none>" : r.errors[0]);
+  }
+  EXPECT_TRUE(engine->templates().roots().empty());  // nothing half-built is left behind
+}
+
+TEST_F(Content, InactiveTemplateRootGivesInactiveCopies) {
+  PrefabResult r = Prefabs::FromText(R"({"name": "H", "active": false, "components": [{"type": "Marker"}]})", "h.json");
+  ASSERT_TRUE(r);
+  GameObject* copy = Prefabs::Instantiate(*r.root);
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_EQ(copy->GetComponent<Marker>()->awakeCount, 0);
+}
+
+TEST_F(Content, AsyncLoadCompletesOnMainThreadAndReportsUnknownAddresses) {
+  Write("levels/Level_2.json", R"({"name": "Level_2", "components": [{"type": "Marker"}]})");
+  std::vector<std::string> failures;
+  ContentLoader::SetFailureHandler([&](const std::string& a, ContentFailure kind, const std::string&) {
+    failures.push_back(a + (kind == ContentFailure::UnknownAddress ? ":unknown" : ":broken"));
+  });
+  GameObject* loaded = nullptr;
+  bool missingDone = false;
+  ContentLoader::LoadAsync("Level_2", [&](GameObject* t) { loaded = t; });
+  ContentLoader::LoadAsync("Level_99", [&](GameObject* t) { missingDone = (t == nullptr); });
+  ContentLoader::WaitIdle();
+  EXPECT_EQ(loaded, nullptr);  // not before the main thread's turn
+  Frames(1);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->name(), "Level_2");
+  EXPECT_TRUE(missingDone);
+  EXPECT_EQ(failures, (std::vector<std::string>{"Level_99:unknown"}));
+  ContentLoader::SetFailureHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace mk
