@@ -23,8 +23,10 @@ void Component::SetEnabled(bool enabled) {
   if (owner_) owner_->scene().RefreshComponent(*this);
 }
 
-std::string Component::TypeName() const {
-  const char* mangled = typeid(*this).name();
+std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
+
+std::string TypeNameOf(const std::type_info& type) {
+  const char* mangled = type.name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   std::string s = status == 0 && name ? name.get() : mangled;

@@ -4,6 +4,7 @@
 // OnDestroy and the application callbacks.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -12,6 +13,9 @@ namespace mk {
 
 class GameObject;
 class Transform;
+
+// Class name without namespace ("EventDispatcher"), for object names and logs.
+std::string TypeNameOf(const std::type_info& type);
 
 class Component : public Object {
  public:

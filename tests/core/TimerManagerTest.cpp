@@ -1,0 +1,91 @@
+#include "EngineFixture.h"
+#include "core/TimerManager.h"
+#include "core/Util.h"
+#include "engine/Time.h"
+#include "platform/Services.h"
+
+namespace mk::test {
+namespace {
+
+class Timers : public EngineTest {
+ protected:
+  std::vector<uint64_t> calls;
+  std::function<void()> Record() {
+    return [this] { calls.push_back(Time::frameCount()); };
+  }
+};
+
+TEST_F(Timers, NegativeNeverZeroNextFrameRepeatUntilStopped) {
+  Frames(1);
+  TimerManager::DelayCall(-1, Record(), false);
+  Frames(5);
+  EXPECT_TRUE(calls.empty());
+
+  // Started between frames 6 and 7: it waits for the end of frame 7, so it
+  // fires once, in frame 8.
+  TimerManager::DelayCall(0, Record(), false);
+  Frames(3);
+  EXPECT_EQ(calls, (std::vector<uint64_t>{8}));
+
+  calls.clear();
+  RoutineHandle h = TimerManager::DelayCall(2, Record(), true);  // after frame 9
+  Seconds(6);
+  EXPECT_EQ(calls, (std::vector<uint64_t>{129, 249, 369}));
+  TimerManager::StopDelayCall(h);
+  Seconds(4);
+  EXPECT_EQ(calls.size(), 3u);
+  TimerManager::StopDelayCall({});  // an empty handle does nothing
+}
+
+TEST_F(Timers, ZeroDelayStartedInsideAFrameFiresInTheNextOne) {
+  struct Starter : Component {
+    std::function<void()> cb;
+    bool done = false;
+    void Update() override {
+      if (!done) TimerManager::DelayCall(0, cb, false);
+      done = true;
+    }
+  };
+  Create("s")->AddComponent<Starter>()->cb = Record();
+  Frames(3);
+  EXPECT_EQ(calls, (std::vector<uint64_t>{2}));
+}
+
+TEST_F(Timers, DelaysKeepTheirRealLengthWhateverTheTimeScale) {
+  for (float scale : {0.f, 2.f}) {
+    calls.clear();
+    Time::SetTimeScale(scale);
+    uint64_t start = Time::frameCount();
+    TimerManager::DelayCall(1, Record(), false);
+    Seconds(2);
+    EXPECT_EQ(calls, (std::vector<uint64_t>{start + 60})) << "scale " << scale;
+  }
+}
+
+TEST_F(Timers, StopAfterTheSingletonWasDestroyedDoesNothing) {
+  RoutineHandle h = TimerManager::DelayCall(1, Record(), false);
+  scene().Destroy(&TimerManager::Instance()->gameObject());
+  Frames(1);
+  TimerManager::StopDelayCall(h);
+  EXPECT_FALSE(TimerManager::HasInstance());
+  Seconds(2);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST(Connectivity, FollowsReachabilityAndOfflineFlag) {
+  auto fake = std::make_unique<FakeNetwork>();
+  FakeNetwork* net = fake.get();
+  Platform::SetNetwork(std::move(fake));
+  net->value = NetworkReachability::NotReachable;
+  EXPECT_FALSE(Util::InternetConnection());
+  net->value = NetworkReachability::ReachableViaCarrierDataNetwork;
+  EXPECT_TRUE(Util::InternetConnection());
+  Platform::SetOffline(true);
+  EXPECT_FALSE(Util::InternetConnection());
+  Platform::SetOffline(false);
+  Platform::SetNetwork(nullptr);
+  EXPECT_EQ(Platform::LanguageFromLocale("vi_VN.UTF-8"), "Vietnamese");
+}
+
+}  // namespace
+}  // namespace mk::test
