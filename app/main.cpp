@@ -1,17 +1,60 @@
+// makeover: plays in a window, or headless at a fixed step for tests,
+// screenshots and the autoplay bot; also the save-file and content tools.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 
-#include "engine/Engine.h"
+#include "Options.h"
+#include "Run.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Makeover"};
-  bool headless = false;
-  double seconds = 0;
-  app.add_flag("--headless", headless);
-  app.add_option("--seconds", seconds);
-  CLI11_PARSE(app, argc, argv);
-  mk::Engine engine;
-  engine.RunSeconds(seconds);
-  std::printf("ran %llu frames\n", static_cast<unsigned long long>(engine.time().frameCount));
-  return 0;
+  using namespace mk;
+  CLI::App cli{"Makeover — a one-finger makeover game"};
+  cli.set_version_flag("--version", MAKEOVER_VERSION);
+  app::Options opt;
+  cli.add_flag("--headless", opt.headless, "Run without a window at a fixed time step, as fast as possible");
+  auto* secondsOpt = cli.add_option("--seconds", opt.seconds, "Stop after this many simulated seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secondsOpt);
+  cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG after the run");
+  cli.add_flag("--autoplay", opt.autoplay, "Let the bot play");
+  cli.add_option("--step-ms", opt.stepMs, "Fixed time step of headless runs in milliseconds")->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", opt.dataDir, "Folder for the save file, preferences and logs");
+  cli.add_flag("--offline", opt.offline, "Behave as if no network were available");
+  cli.add_option("--lang", opt.lang, "Language name, e.g. English or Vietnamese");
+  cli.add_option("--scene", opt.scene, "Scene file under content/ to start in");
+
+  auto* save = cli.add_subcommand("save", "Save-file tools");
+  save->require_subcommand(1);
+  std::string dumpFile, jsonFile, gdFile;
+  auto* dump = save->add_subcommand("dump", "Print a save file as JSON");
+  dump->add_option("FILE", dumpFile)->required();
+  auto* write = save->add_subcommand("write", "Write a save file from JSON");
+  write->add_option("FILE.json", jsonFile)->required();
+  write->add_option("FILE.gd", gdFile)->required();
+
+  auto* stages = cli.add_subcommand("stages", "Authoring operations on a stage catalogue file");
+  std::string stagesFile, stagesOp;
+  std::vector<std::string> stagesArgs;
+  stages->add_option("FILE", stagesFile)->required();
+  stages->add_option("OP", stagesOp)->required();
+  stages->add_option("ARGS", stagesArgs);
+
+  auto* validate = cli.add_subcommand("validate", "Check content files and print every problem with its place");
+  std::vector<std::string> validateFiles;
+  validate->add_option("FILE", validateFiles);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+
+  if (*dump) return app::SaveDump(dumpFile);
+  if (*write) return app::SaveWrite(jsonFile, gdFile);
+  if (*stages) return app::StagesTool(stagesFile, stagesOp, stagesArgs);
+  if (*validate) return app::Validate(validateFiles);
+  return app::RunGame(opt);
 }

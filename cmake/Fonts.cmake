@@ -4,6 +4,7 @@ set(MAKEOVER_FONTS
   "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf|/usr/share/doc/fonts-comfortaa/copyright|Comfortaa"
   "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|/usr/share/doc/fonts-dejavu-core/copyright|DejaVuSans"
   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf|/usr/share/doc/fonts-dejavu-core/copyright|DejaVuSans"
+  "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf|/usr/share/doc/fonts-nanum/copyright|NanumSquareRound"
   "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf|/usr/share/doc/fonts-droid-fallback/copyright|DroidSansFallback")
 file(MAKE_DIRECTORY "${MAKEOVER_CONTENT_DIR}/fonts")
 foreach(entry IN LISTS MAKEOVER_FONTS)

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of the game itself (subcommands parse their own).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mk::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<uint64_t> frames;
+  std::string screenshot;
+  bool autoplay = false;
+  double stepMs = 1000.0 / 60.0;
+  std::string dataDir;
+  bool offline = false;
+  std::string lang;
+  std::string scene = "scenes/Showcase.scene.json";
+};
+
+}  // namespace mk::app
