@@ -14,9 +14,7 @@
 
 namespace mk::app {
 
-namespace {
 void RegisterAllTypes() { RegisterCoreTypes(); }
-}  // namespace
 
 int RunGame(const Options& opt) {
   if (!opt.dataDir.empty()) Paths::SetDataDir(opt.dataDir);
