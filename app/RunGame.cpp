@@ -4,6 +4,8 @@
 
 #include "Run.h"
 #include "core/CoreTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -14,7 +16,12 @@
 
 namespace mk::app {
 
-void RegisterAllTypes() { RegisterCoreTypes(); }
+int RunEngine(const Options& opt, bool headless, double step);
+
+void RegisterAllTypes() {
+  RegisterCoreTypes();
+  RegisterAudioTypes();
+}
 
 int RunGame(const Options& opt) {
   if (!opt.dataDir.empty()) Paths::SetDataDir(opt.dataDir);
@@ -34,6 +41,13 @@ int RunGame(const Options& opt) {
   // Headless runs follow a simulated wall clock so timing rules repeat exactly.
   if (headless) WallClock::UseSimulated(std::chrono::system_clock::now());
 
+  Audio::Init(headless);
+  int code = RunEngine(opt, headless, step);
+  Audio::Shutdown();
+  return code;
+}
+
+int RunEngine(const Options& opt, bool headless, double step) {
   Engine engine;
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");

@@ -7,14 +7,19 @@ namespace mk {
 
 namespace {
 bool simulated = false;
-WallClock::TimePoint simulatedNow{};
+WallClock::TimePoint simulatedStart{};
+double simulatedSeconds = 0;  // accumulated in double so many small steps do not drift
 }  // namespace
 
 std::string LocalDateTime::ToString() const {
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute, second);
 }
 
-WallClock::TimePoint WallClock::Now() { return simulated ? simulatedNow : std::chrono::system_clock::now(); }
+WallClock::TimePoint WallClock::Now() {
+  if (!simulated) return std::chrono::system_clock::now();
+  return simulatedStart + std::chrono::round<std::chrono::system_clock::duration>(
+                              std::chrono::duration<double>(simulatedSeconds));
+}
 
 LocalDateTime WallClock::ToLocal(TimePoint t) {
   std::time_t tt = std::chrono::system_clock::to_time_t(t);
@@ -28,15 +33,15 @@ LocalDateTime WallClock::LocalNow() { return ToLocal(Now()); }
 
 void WallClock::UseSimulated(TimePoint start) {
   simulated = true;
-  simulatedNow = start;
+  simulatedStart = start;
+  simulatedSeconds = 0;
 }
 
 void WallClock::UseReal() { simulated = false; }
 bool WallClock::IsSimulated() { return simulated; }
 
 void WallClock::Advance(double seconds) {
-  if (simulated)
-    simulatedNow += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+  if (simulated) simulatedSeconds += seconds;
 }
 
 }  // namespace mk

@@ -1,0 +1,5 @@
+#pragma once
+namespace mk {
+// Registers the audio component types with the content format.
+void RegisterAudioTypes();
+}  // namespace mk

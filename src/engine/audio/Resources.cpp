@@ -1,0 +1,94 @@
+#include "engine/audio/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+namespace mk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ResourcePath(std::string_view path) {
+  std::string out = "Resources";
+  if (!path.empty()) {
+    out += '/';
+    out += path;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const TextAsset> ResourceType<TextAsset>::FromFile(const std::string& contentPath) {
+  std::ifstream in(Paths::Content(contentPath), std::ios::binary);
+  if (!in) {
+    log::Error("[Resources] cannot read " + contentPath);
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto asset = std::make_shared<TextAsset>();
+  asset->name = fs::path(contentPath).stem().string();
+  asset->path = contentPath;
+  asset->text = std::move(text).str();
+  return asset;
+}
+
+namespace Resources {
+
+std::optional<std::string> FindFile(std::string_view path, const std::string_view* extensions, size_t count) {
+  std::string base = ResourcePath(path);
+  std::error_code ec;
+  for (size_t i = 0; i < count; ++i) {
+    std::string candidate = base + std::string(extensions[i]);
+    if (fs::is_regular_file(Paths::Content(candidate), ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ListFiles(std::string_view folder, const std::string_view* extensions, size_t count) {
+  struct Entry {
+    std::string stem;
+    size_t rank;
+    std::string path;
+  };
+  std::vector<Entry> entries;
+  std::string base = ResourcePath(folder);
+  std::error_code ec;
+  for (fs::directory_iterator it(Paths::Content(base), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string ext = it->path().extension().string();
+    auto known = std::find(extensions, extensions + count, ext);
+    if (known == extensions + count) continue;
+    std::string file = it->path().filename().string();
+    entries.push_back({it->path().stem().string(), static_cast<size_t>(known - extensions), base + "/" + file});
+  }
+  // Directory order is the file system's; sort so every machine loads alike.
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return std::tie(a.stem, a.rank) < std::tie(b.stem, b.rank); });
+  std::vector<std::string> out;
+  out.reserve(entries.size());
+  for (auto& e : entries) out.push_back(std::move(e.path));
+  return out;
+}
+
+bool IsFolder(std::string_view folder) {
+  std::error_code ec;
+  return fs::is_directory(Paths::Content(ResourcePath(folder)), ec);
+}
+
+std::optional<std::string> LoadText(std::string_view path) {
+  auto asset = Load<TextAsset>(path);
+  if (!asset) return std::nullopt;
+  return asset->text;
+}
+
+}  // namespace Resources
+}  // namespace mk
