@@ -22,7 +22,9 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::span<co
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
   fs::create_directories(dir, ec);
-  std::string tmp = (dir / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()))).string();
+  // One fixed temporary name per target: a write killed half way leaves at
+  // most one stray file, which the next write replaces.
+  std::string tmp = (dir / ("." + target.filename().string() + ".tmp")).string();
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Errno("cannot create " + tmp);
   size_t done = 0;

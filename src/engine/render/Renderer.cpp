@@ -1,0 +1,410 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace mk {
+
+namespace {
+Renderer* current = nullptr;
+
+struct PassEntry {
+  int id;
+  int order;
+  // Shared so a frame can hold on to a pass that removes itself while it runs, without copying it.
+  std::shared_ptr<Renderer::ScreenPass> pass;
+};
+
+std::vector<PassEntry>& Passes() {
+  static std::vector<PassEntry> passes;
+  return passes;
+}
+int nextPassId = 1;
+
+glm::vec2 Perp(glm::vec2 v) { return {-v.y, v.x}; }
+}  // namespace
+
+struct Renderer::Impl {
+  struct Item {
+    int layer;
+    int order;
+    int sequence;
+    Drawable* drawable;
+  };
+  // Reused every frame so that drawing allocates nothing once warmed up.
+  std::vector<Item> items;
+  std::vector<SDL_Vertex> sdlVertices;
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<glm::vec2> points;
+  std::vector<int> passIds;
+};
+
+Renderer::Renderer(RendererOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+  previousScreen_ = {Screen::width(), Screen::height()};
+  options_.width = std::max(1, options_.width);
+  options_.height = std::max(1, options_.height);
+
+  // The driver is named explicitly so that a headless run never looks for a
+  // display, whatever the environment says.
+  if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  else SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // The driver is chosen now; a later windowed renderer should choose afresh.
+  if (options_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (videoStarted) {
+    videoInit_ = true;
+  } else if (!options_.headless) {
+    log::Error(std::string("[Render] cannot start SDL video: ") + SDL_GetError());
+    return;
+  } else {
+    // The software renderer needs no video driver; only events would be missing.
+    log::Warn(std::string("[Render] dummy video driver unavailable: ") + SDL_GetError());
+  }
+
+  if (options_.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+  } else {
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+      Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      sdl_ = SDL_CreateRenderer(window_, -1, flags);
+      if (!sdl_) {
+        log::Warn(std::string("[Render] no accelerated renderer, using software: ") + SDL_GetError());
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      }
+    }
+  }
+  if (!sdl_) {
+    log::Error(std::string("[Render] cannot create the renderer: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  life_ = std::make_shared<int>(0);
+  textures_ = std::make_unique<TextureCache>(this);
+  RefreshOutputSize();
+  if (window_) {
+    float ddpi = 0.f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+  }
+  previous_ = current;
+  current = this;
+}
+
+Renderer::~Renderer() {
+  if (current == this) current = previous_;
+  // Cached textures go while SDL can still free them; textures held
+  // elsewhere see the expired token and leave their handle alone.
+  textures_.reset();
+  life_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Screen::SetSize(previousScreen_.x, previousScreen_.y);
+}
+
+Renderer* Renderer::Current() { return current; }
+
+void Renderer::Install(Engine& engine) {
+  std::weak_ptr<int> alive = life_;
+  engine.AddSystem(FramePhase::Render, [this, alive] {
+    if (!alive.expired()) RenderFrame();
+  });
+}
+
+void Renderer::RefreshOutputSize() {
+  if (!sdl_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  output_ = {std::max(1, w), std::max(1, h)};
+  pixelsPerPoint_ = 1.f;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0) pixelsPerPoint_ = static_cast<float>(output_.x) / static_cast<float>(ww);
+  }
+  Screen::SetSize(output_.x, output_.y);
+}
+
+void Renderer::RenderFrame() {
+  if (!sdl_) return;
+  DrawScene();
+  SDL_RenderPresent(sdl_);
+  ++framesRendered_;
+}
+
+void Renderer::DrawScene() {
+  stats_ = {};
+  const Camera* camera = Camera::main();
+  glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.f, 0.f, 0.f, 1.f);
+  glm::u8vec4 clear = ToColor32(bg);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(sdl_);
+
+  RenderContext ctx{*this, camera, {}, glm::vec2(output_)};
+  if (camera) ctx.view = camera->View();
+  ctx.view.screenSize = glm::vec2(output_);
+
+  if (Engine* engine = Engine::Current()) {
+    Scene& scene = engine->scene();
+    auto& items = impl_->items;
+    items.clear();
+    int sequence = 0;
+    for (Component* c : scene.OrderedComponents()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* d = dynamic_cast<Drawable*>(c)) items.push_back({d->sortingLayerIndex(), d->sortingOrder, sequence++, d});
+    }
+    // The sequence makes the order total, so an unstable sort keeps scene order.
+    std::sort(items.begin(), items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.sequence < b.sequence;
+    });
+    for (const Impl::Item& item : items) {
+      scene.Guard(*item.drawable, "Draw", [&] { item.drawable->Draw(ctx); });
+      ++stats_.drawables;
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  }
+
+  // Passes may add or remove passes while drawing: walk a snapshot of ids.
+  auto& ids = impl_->passIds;
+  ids.clear();
+  for (const PassEntry& p : Passes()) ids.push_back(p.id);
+  for (int id : ids) {
+    auto& passes = Passes();
+    auto it = std::find_if(passes.begin(), passes.end(), [id](const PassEntry& p) { return p.id == id; });
+    if (it == passes.end()) continue;
+    std::shared_ptr<ScreenPass> pass = it->pass;  // the entry may move if the pass edits the list
+    try {
+      (*pass)(ctx);
+    } catch (const std::exception& e) {
+      log::Error(std::string("[Render] screen pass threw: ") + e.what());
+    } catch (...) {
+      log::Error("[Render] screen pass threw: unknown exception");
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  }
+}
+
+int Renderer::AddScreenPass(ScreenPass pass, int order) {
+  auto& passes = Passes();
+  int id = nextPassId++;
+  auto pos = std::upper_bound(passes.begin(), passes.end(), order,
+                              [](int o, const PassEntry& p) { return o < p.order; });
+  passes.insert(pos, PassEntry{id, order, std::make_shared<ScreenPass>(std::move(pass))});
+  return id;
+}
+
+void Renderer::RemoveScreenPass(int id) {
+  std::erase_if(Passes(), [id](const PassEntry& p) { return p.id == id; });
+}
+
+RgbaImage Renderer::ReadFrame() {
+  RgbaImage image;
+  if (!sdl_) return image;
+  if (!options_.headless || framesRendered_ == 0) DrawScene();
+  image.width = output_.x;
+  image.height = output_.y;
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+    log::Error(std::string("[Render] cannot read the frame back: ") + SDL_GetError());
+    return {};
+  }
+  if (!options_.headless) SDL_RenderPresent(sdl_);
+  return image;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  RgbaImage image = ReadFrame();
+  if (!image) {
+    log::Error("[Render] no frame to write to " + path);
+    return false;
+  }
+  if (!SavePng(image, path)) return false;
+  log::Info("[Render] screenshot " + path);
+  return true;
+}
+
+bool Renderer::SavePng(const RgbaImage& image, const std::string& path) {
+  if (!image) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<glm::u8vec4*>(image.pixels.data()), image.width,
+                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    log::Error(std::string("[Render] cannot write ") + path + ": " + SDL_GetError());
+    return false;
+  }
+  // A temporary file renamed over the target: a reader never sees half a picture.
+  const std::string temp = path + ".tmp";
+  bool ok = IMG_SavePNG(s, temp.c_str()) == 0;
+  SDL_FreeSurface(s);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, path, ec);
+  if (!ok || ec) {
+    log::Error("[Render] cannot write " + path + ": " + (ok ? ec.message() : std::string(IMG_GetError())));
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(SDL_Surface& surface) {
+  if (!sdl_) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, &surface);
+  if (!t) {
+    log::Error(std::string("[Render] cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Always blend: vertex alpha fades even pictures without an alpha channel.
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return std::unique_ptr<Texture>(new Texture(t, surface.w, surface.h, life_));
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(const RgbaImage& rgba) {
+  if (!rgba) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<glm::u8vec4*>(rgba.pixels.data()), rgba.width,
+                                                      rgba.height, 32, rgba.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto t = CreateTexture(*s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+std::unique_ptr<Texture> Renderer::CreateStreamingTexture(int width, int height) {
+  if (!sdl_) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!t) {
+    log::Error(std::string("[Render] cannot create a streaming texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return std::unique_ptr<Texture>(new Texture(t, width, height, life_));
+}
+
+void Renderer::Flip(std::span<const Vertex> vertices) {
+  auto& out = impl_->sdlVertices;
+  out.resize(vertices.size());
+  const float h = static_cast<float>(output_.y);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    out[i].position = {v.position.x, h - v.position.y};
+    out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    out[i].tex_coord = {v.uv.x, v.uv.y};
+  }
+}
+
+void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+  if (!sdl_ || vertices.empty()) return;
+  SDL_Texture* t = texture ? texture->handle() : nullptr;
+  if (texture && !t) return;  // a texture of a renderer that is gone
+  Flip(vertices);
+  SDL_RenderGeometry(sdl_, t, impl_->sdlVertices.data(), static_cast<int>(vertices.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  ++stats_.geometryCalls;
+  stats_.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
+}
+
+void Renderer::DrawTexture(const Texture& texture, ScreenRect dst, glm::vec4 color, glm::vec4 uv) {
+  const glm::u8vec4 c = ToColor32(color);
+  const float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.width, y1 = dst.y + dst.height;
+  const Vertex quad[4] = {{{x0, y0}, c, {uv.x, uv.w}},
+                          {{x1, y0}, c, {uv.z, uv.w}},
+                          {{x1, y1}, c, {uv.z, uv.y}},
+                          {{x0, y1}, c, {uv.x, uv.y}}};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  DrawGeometry(&texture, quad, kQuad);
+}
+
+void Renderer::FillRect(ScreenRect rect, glm::vec4 color) {
+  const glm::u8vec4 c = ToColor32(color);
+  const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+  const Vertex quad[4] = {{{x0, y0}, c, {}}, {{x1, y0}, c, {}}, {{x1, y1}, c, {}}, {{x0, y1}, c, {}}};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  DrawGeometry(nullptr, quad, kQuad);
+}
+
+void Renderer::DrawLine(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
+  const glm::vec2 pts[2] = {a, b};
+  DrawPolyline(pts, width, color);
+}
+
+void Renderer::DrawPolyline(std::span<const glm::vec2> points, float width, glm::vec4 color) {
+  if (width <= 0.f || color.a <= 0.f) return;
+  auto& pts = impl_->points;
+  pts.clear();
+  for (glm::vec2 p : points)
+    if (pts.empty() || glm::distance(pts.back(), p) > 1e-3f) pts.push_back(p);
+  if (pts.size() < 2) return;
+
+  const float half = width * 0.5f;
+  const glm::u8vec4 c = ToColor32(color);
+  auto& verts = impl_->vertices;
+  auto& idx = impl_->indices;
+  verts.clear();
+  idx.clear();
+  const size_t n = pts.size();
+  for (size_t i = 0; i < n; ++i) {
+    glm::vec2 normal;
+    float length = half;
+    if (i == 0 || i == n - 1) {
+      normal = Perp(glm::normalize(i == 0 ? pts[1] - pts[0] : pts[i] - pts[i - 1]));
+    } else {
+      glm::vec2 in = glm::normalize(pts[i] - pts[i - 1]);
+      glm::vec2 out = glm::normalize(pts[i + 1] - pts[i]);
+      glm::vec2 tangent = in + out;
+      if (glm::length(tangent) < 1e-4f) {
+        normal = Perp(in);  // the line doubles back on itself
+      } else {
+        normal = Perp(glm::normalize(tangent));
+        // The mitre grows as the corner sharpens; capped at twice the half width.
+        length = half / std::max(glm::dot(normal, Perp(out)), 0.5f);
+      }
+    }
+    verts.push_back({pts[i] + normal * length, c, {}});
+    verts.push_back({pts[i] - normal * length, c, {}});
+  }
+  for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
+    const int a = 2 * i, b = a + 1, d = a + 2, e = a + 3;
+    idx.insert(idx.end(), {a, b, d, b, e, d});
+  }
+  DrawGeometry(nullptr, verts, idx);
+}
+
+void Renderer::SetClipRect(const ScreenRect* rect) {
+  if (!sdl_) return;
+  if (!rect) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  SDL_Rect r;
+  r.x = static_cast<int>(std::floor(rect->x));
+  r.w = static_cast<int>(std::ceil(rect->x + rect->width)) - r.x;
+  int top = static_cast<int>(std::ceil(rect->y + rect->height));
+  r.y = output_.y - top;
+  r.h = top - static_cast<int>(std::floor(rect->y));
+  SDL_RenderSetClipRect(sdl_, &r);
+}
+
+}  // namespace mk

@@ -1,0 +1,40 @@
+#include "engine/render/SpriteField.h"
+
+namespace mk {
+
+void FieldCodec<Sprite>::Load(const Json& v, Sprite& out, LoadContext& ctx) {
+  if (v.is_null()) {
+    out = Sprite{};
+    return;
+  }
+  if (v.is_string()) {
+    out = Sprite{};
+    out.path = v.get<std::string>();
+    return;
+  }
+  if (!v.is_object()) {
+    ctx.Error(std::string("expected a picture path or a sprite object, got ") + JsonTypeName(v));
+    return;
+  }
+  static const std::vector<FieldInfo> fields = [] {
+    struct Declare {
+      static void Describe(Fields<Sprite>& f) {
+        f.Field("path", &Sprite::path)
+            .Field("pixelsPerUnit", &Sprite::pixelsPerUnit)
+            .Field("pivot", &Sprite::pivot)
+            .Field("rect", &Sprite::rect);
+      }
+    };
+    Fields<Sprite> f;
+    Declare::Describe(f);
+    return f.list();
+  }();
+  out = Sprite{};
+  LoadRecord(fields, &out, v, ctx);
+  if (out.pixelsPerUnit <= 0.f) {
+    ctx.Error("pixelsPerUnit must be greater than 0");
+    out.pixelsPerUnit = 100.f;
+  }
+}
+
+}  // namespace mk
