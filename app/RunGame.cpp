@@ -1,12 +1,21 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <thread>
+#include <algorithm>
 
 #include "Run.h"
 #include "core/CoreTypes.h"
+#include "data/DataTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Physics2DTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Preferences.h"
@@ -21,6 +30,10 @@ int RunEngine(const Options& opt, bool headless, double step);
 void RegisterAllTypes() {
   RegisterCoreTypes();
   RegisterAudioTypes();
+  RegisterDataTypes();
+  RegisterRenderTypes();
+  RegisterPhysics2DTypes();
+  RegisterSkeletonTypes();
 }
 
 int RunGame(const Options& opt) {
@@ -48,7 +61,22 @@ int RunGame(const Options& opt) {
 }
 
 int RunEngine(const Options& opt, bool headless, double step) {
+  // Renderer and input outlive the engine: its shutdown still reaches them.
+  RendererOptions ro;
+  ro.headless = headless;
+  ro.title = "Makeover";
+  auto renderer = std::make_unique<Renderer>(ro);
+  if (!renderer->ok() && !headless) {
+    log::Warn("[Game] no window could be opened; running headless");
+    headless = true;
+    ro.headless = true;
+    renderer = std::make_unique<Renderer>(ro);
+  }
+  Input input;
   Engine engine;
+  renderer->Install(engine);
+  input.Install(engine);
+
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");
 
@@ -57,15 +85,32 @@ int RunEngine(const Options& opt, bool headless, double step) {
     if (opt.frames) engine.RunFrames(*opt.frames, step);
     else engine.RunSeconds(opt.seconds.value_or(3.0), step);
   } else {
-    // Windowed play arrives with the renderer; until then run like headless in real time.
-    engine.RunSeconds(opt.seconds.value_or(3.0), step);
+    // Real time: each frame advances by the time since the last one, capped
+    // so a stall (a dragged window) does not jump the game forward.
+    auto last = std::chrono::steady_clock::now();
+    uint64_t frames = 0;
+    while (!engine.quitRequested()) {
+      auto now = std::chrono::steady_clock::now();
+      double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+      engine.Frame(dt);
+      ++frames;
+      if (opt.seconds && engine.time().unscaledTime >= *opt.seconds) break;
+      if (opt.frames && frames >= *opt.frames) break;
+      if (!ro.vsync || dt < 0.004) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
   }
   engine.SendApplicationQuit();
   Preferences::Get().Save();
+  if (!opt.screenshot.empty() && !renderer->SaveScreenshot(opt.screenshot)) {
+    std::fprintf(stderr, "makeover: cannot write the screenshot %s\n", opt.screenshot.c_str());
+    return 1;
+  }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("makeover: ran %llu frames, %.3f simulated seconds in %.3f s (%s, step %.3f ms)\n",
+  std::printf("makeover: ran %llu frames, %.3f simulated seconds in %.3f s (%s, step %.3f ms)%s%s\n",
               static_cast<unsigned long long>(engine.time().frameCount), engine.time().unscaledTime, wall,
-              headless ? "headless" : "windowed", opt.stepMs);
+              headless ? "headless" : "windowed", opt.stepMs, opt.screenshot.empty() ? "" : ", screenshot ",
+              opt.screenshot.c_str());
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/content/Prefab.h"
+#include "data/StagesTool.h"
 
 #include "Run.h"
 
@@ -22,9 +23,8 @@ int SaveWrite(const std::string&, const std::string&) {
   std::fprintf(stderr, "makeover save write: not available in this build\n");
   return 1;
 }
-int StagesTool(const std::string&, const std::string&, const std::vector<std::string>&) {
-  std::fprintf(stderr, "makeover stages: not available in this build\n");
-  return 1;
+int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args) {
+  return RunStagesTool(file, op, args);
 }
 int Validate(const std::vector<std::string>& files) {
   namespace fs = std::filesystem;
