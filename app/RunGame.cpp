@@ -15,6 +15,7 @@
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/scratch/ScratchLayer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterRenderTypes();
   RegisterPhysics2DTypes();
   RegisterSkeletonTypes();
+  RegisterScratchTypes();
 }
 
 int RunGame(const Options& opt) {

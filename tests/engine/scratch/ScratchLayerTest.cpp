@@ -1,0 +1,68 @@
+#include "InputTestSupport.h"
+#include "engine/scratch/ScratchLayer.h"
+
+namespace mk::test {
+namespace {
+
+// The showcase's mud mask: 240 x 200 px at 100 px per unit, centred on the origin.
+class ScratchLayerTest : public InputTest {
+ protected:
+  ScratchLayer* Make(ScratchMode mode = ScratchMode::Erase) {
+    GameObject* o = Create("Mask", nullptr, false);
+    auto* s = o->AddComponent<ScratchLayer>();
+    s->sprite.path = "sprites/showcase/mud_mask.svg";
+    s->brushRadius = 0.25f;
+    s->mode = mode;
+    o->SetActive(true);
+    return s;
+  }
+};
+
+TEST_F(ScratchLayerTest, RubsInWorldUnitsAndFollowsTheTransform) {
+  ScratchLayer* s = Make();
+  ASSERT_NE(s->mask(), nullptr);
+  EXPECT_EQ(s->mask()->Width(), 240);
+  s->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(s->Rub({1, 0, 0}));  // the centre of the moved layer
+  float one = s->erasedFraction();
+  EXPECT_GT(one, 0.f);
+  Frames(2);                        // a frame without rubbing ends the stroke
+  EXPECT_FALSE(s->Rub({5, 5, 0}));  // far outside changes nothing, keeps the reading
+  EXPECT_EQ(s->erasedFraction(), one);
+  EXPECT_EQ(s->mask()->Count(), s->mask()->FullRecount());
+}
+
+TEST_F(ScratchLayerTest, FillAndClearReadZeroUntilTheNextChangingRub) {
+  ScratchLayer* s = Make(ScratchMode::Restore);
+  s->Fill();
+  EXPECT_EQ(s->erasedFraction(), 0.f);
+  EXPECT_EQ(s->trueErasedFraction(), 1.f);
+  s->Rub({0, 0, 0});  // restore paints back: the erased part shrinks
+  EXPECT_GT(s->erasedFraction(), 0.9f);
+  EXPECT_LT(s->erasedFraction(), 1.f);
+  s->Clear();
+  EXPECT_EQ(s->erasedFraction(), 0.f);
+  EXPECT_EQ(s->trueErasedFraction(), 0.f);
+}
+
+TEST_F(ScratchLayerTest, ItsOwnPointerInputRubsOnlyWhenOn) {
+  ScratchLayer* s = Make();
+  Press(ScreenOf({-0.8f, 0}));
+  Frames(1);
+  MoveTo(ScreenOf({0.8f, 0}));
+  Frames(1);
+  EXPECT_EQ(s->erasedFraction(), 0.f);
+  s->SetInputEnabled(true);
+  MoveTo(ScreenOf({-0.8f, 0}));
+  Frames(1);
+  MoveTo(ScreenOf({0.8f, 0}));  // one fast move across: a joined stroke, no gap
+  Frames(1);
+  EXPECT_GT(s->erasedFraction(), 0.05f);
+  const auto& m = *s->mask();
+  for (int x = 50; x < 190; x += 10) EXPECT_EQ(m.MaskBytes()[static_cast<size_t>(100 * m.Width() + x)], 255) << x;
+  Lift(ScreenOf({0.8f, 0}));
+  Frames(1);
+}
+
+}  // namespace
+}  // namespace mk::test
