@@ -102,7 +102,8 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
   for (auto& [from, to] : pairs) {
     for (auto& c : from->components_) {
       if (c->destroyed_) continue;
-      const ComponentCloner* cloner = FindCloner(typeid(*c));
+      const Component& comp = *c;
+      const ComponentCloner* cloner = FindCloner(typeid(comp));
       if (!cloner) {
         log::Warn("[Engine] Instantiate: " + c->TypeName() + " on " + from->Path() + " cannot be copied");
         continue;

@@ -1,0 +1,27 @@
+// Prefab, scene and level files are authored by hand: any bytes must end in
+// an object or error lines, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/CoreTypes.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/content/Prefab.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static mk::Engine* engine = [] {
+    mk::log::SetConsoleLevel(mk::log::Level::Error);
+    mk::RegisterCoreTypes();
+    return new mk::Engine();
+  }();
+  mk::PrefabResult r = mk::Prefabs::FromText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+  if (r.root) {
+    mk::GameObject* copy = mk::Prefabs::Instantiate(*r.root);
+    engine->scene().DestroyImmediate(copy);
+    r.root->scene().DestroyImmediate(r.root);
+  }
+  return 0;
+}

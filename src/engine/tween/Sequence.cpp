@@ -1,0 +1,61 @@
+#include "engine/tween/Sequence.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/detail/TweenSlot.h"
+
+namespace mk {
+
+namespace {
+// The sequence's slot if it may still be built.
+detail::TweenSlot* Editable(detail::TweenSlot* s) {
+  if (s && (s->started || s->parent != detail::kNoSlot)) {
+    log::Warn("[Tween] a sequence that has started or sits in another sequence cannot change");
+    return nullptr;
+  }
+  return s;
+}
+
+// After the items already at that time, so same-time entries keep the order they were added in.
+void AddCallback(detail::TweenSlot& s, double at, std::function<void()> callback) {
+  auto place = std::upper_bound(s.items.begin(), s.items.end(), at,
+                                [](double t, const detail::SequenceItem& item) { return t < item.at; });
+  s.items.insert(place, detail::SequenceItem{at, 0, detail::kNoSlot, std::move(callback)});
+  s.duration = std::max(s.duration, at);
+}
+}  // namespace
+
+Sequence Sequence::Append(const Tween& tween) const {
+  if (TweenManager* m = TweenManager::Current()) m->Adopt(*this, tween, 0, true);
+  return *this;
+}
+
+Sequence Sequence::Join(const Tween& tween) const {
+  if (auto* s = Live()) TweenManager::Current()->Adopt(*this, tween, s->lastInsert, false);
+  return *this;
+}
+
+Sequence Sequence::Insert(float seconds, const Tween& tween) const {
+  if (TweenManager* m = TweenManager::Current()) m->Adopt(*this, tween, seconds, false);
+  return *this;
+}
+
+Sequence Sequence::AppendInterval(float seconds) const {
+  if (auto* s = Editable(Live()); s && seconds > 0) s->duration += seconds;
+  return *this;
+}
+
+Sequence Sequence::AppendCallback(std::function<void()> callback) const {
+  if (auto* s = Editable(Live())) AddCallback(*s, s->duration, std::move(callback));
+  return *this;
+}
+
+Sequence Sequence::InsertCallback(float seconds, std::function<void()> callback) const {
+  if (auto* s = Editable(Live())) AddCallback(*s, seconds > 0 ? seconds : 0.0, std::move(callback));
+  return *this;
+}
+
+}  // namespace mk

@@ -1,0 +1,118 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/detail/TweenSlot.h"
+
+namespace mk {
+
+detail::TweenSlot* Tween::Live(const char* control) const {
+  TweenManager* m = TweenManager::Current();
+  if (!m) return nullptr;
+  return control ? m->Controllable(*this, control) : m->Resolve(*this);
+}
+
+bool Tween::IsActive() const {
+  const detail::TweenSlot* s = Live();
+  return s && !s->TargetGone();
+}
+
+bool Tween::IsPlaying() const {
+  const detail::TweenSlot* s = Live();
+  return s && !s->TargetGone() && !s->paused;
+}
+
+float Tween::Duration() const {
+  const detail::TweenSlot* s = Live();
+  return s ? static_cast<float>(s->duration) : 0.f;
+}
+
+Tween Tween::SetEase(Ease ease) const {
+  if (auto* s = Live()) s->ease = ease;
+  return *this;
+}
+
+Tween Tween::SetDelay(float seconds) const {
+  if (auto* s = Live("SetDelay"); s && !s->started) s->delay = seconds > 0 ? seconds : 0.0;
+  return *this;
+}
+
+Tween Tween::SetLoops(int loops, LoopType type) const {
+  if (auto* s = Live("SetLoops")) {
+    s->loops = loops < 0 ? -1 : std::max(1, loops);
+    s->loopType = type;
+  }
+  return *this;
+}
+
+Tween Tween::SetRealTime(bool realTime) const {
+  if (auto* s = Live()) s->realTime = realTime;
+  return *this;
+}
+
+Tween Tween::SetRelative(bool relative) const {
+  if (auto* s = Live()) s->relative = relative;
+  return *this;
+}
+
+Tween Tween::SetTarget(const Object& target) const {
+  return SetTarget(static_cast<const void*>(&target), target.Life());
+}
+
+Tween Tween::SetTarget(const Transform& target) const {
+  return SetTarget(static_cast<const void*>(&target), target.gameObject().Life());
+}
+
+Tween Tween::SetTarget(const void* key, std::shared_ptr<LifeToken> life) const {
+  if (auto* s = Live()) {
+    s->key = key;
+    s->life = std::move(life);
+  }
+  return *this;
+}
+
+Tween Tween::SetId(TweenId id) const {
+  if (auto* s = Live()) {
+    s->hasId = true;
+    s->id = id.value();
+  }
+  return *this;
+}
+
+Tween Tween::OnStart(std::function<void()> callback) const {
+  if (auto* s = Live()) s->onStart = std::move(callback);
+  return *this;
+}
+
+Tween Tween::OnUpdate(std::function<void()> callback) const {
+  if (auto* s = Live()) s->onUpdate = std::move(callback);
+  return *this;
+}
+
+Tween Tween::OnComplete(std::function<void()> callback) const {
+  if (auto* s = Live()) s->onComplete = std::move(callback);
+  return *this;
+}
+
+void Tween::Kill(bool complete) const {
+  if (Live("Kill")) TweenManager::Current()->KillSlot(slot_, complete);
+}
+
+void Tween::Complete(bool withCallbacks) const {
+  if (Live("Complete")) TweenManager::Current()->CompleteSlot(slot_, withCallbacks);
+}
+
+void Tween::Pause() const {
+  if (auto* s = Live("Pause")) s->paused = true;
+}
+
+void Tween::Play() const {
+  if (auto* s = Live("Play")) s->paused = false;
+}
+
+}  // namespace mk

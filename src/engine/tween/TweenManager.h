@@ -1,0 +1,115 @@
+#pragma once
+// Runs the tweens of one engine: a pool of tween slots advanced in the
+// frame's Tweens phase, by scaled delta (game time) or unscaled delta (real
+// time). Each Engine gets its own manager the first time a tween is made in
+// it (or when the app calls Of at start-up) and loses it when it is
+// destroyed. Main thread only.
+//
+// After warm-up nothing is allocated per tween per frame: slots sit on pages
+// that are only ever added, the value part of a tween is built inside its
+// slot, and the lists the update walks keep their capacity.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenId.h"
+
+namespace mk {
+
+class Engine;
+class Object;
+class Sequence;
+
+namespace detail {
+struct TweenSlot;
+struct TweenFactory;
+}  // namespace detail
+
+class TweenManager {
+ public:
+  // The manager of `engine`, made on first use.
+  static TweenManager& Of(Engine& engine);
+  // The current engine's manager, or null when there is no engine or it has
+  // made no tween yet (then there is nothing to kill or complete either).
+  static TweenManager* Current();
+
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  // Ease of tweens that set none.
+  Ease defaultEase = Ease::OutQuad;
+
+  // Advances every tween; the engine calls this in its Tweens phase.
+  void Update(float scaledDelta, float realDelta);
+  // Grows the pool to hold `count` tweens, so that making them later allocates nothing.
+  void Reserve(size_t count);
+
+  // The group operations below act on tweens not nested in a sequence (a
+  // sequence is found by its own target and id) and return how many they hit.
+  int KillTarget(const void* target, bool complete = false);
+  int KillTarget(const Object* target, bool complete = false) {
+    return KillTarget(static_cast<const void*>(target), complete);
+  }
+  int KillId(TweenId id, bool complete = false);
+  int CompleteTarget(const void* target, bool withCallbacks = true);
+  int CompleteTarget(const Object* target, bool withCallbacks = true) {
+    return CompleteTarget(static_cast<const void*>(target), withCallbacks);
+  }
+  int CompleteId(TweenId id, bool withCallbacks = true);
+  bool IsTweening(const void* target) const;
+  bool IsTweening(const Object* target) const { return IsTweening(static_cast<const void*>(target)); }
+  bool IsTweeningId(TweenId id) const;
+  int KillAll(bool complete = false);
+  // Active tweens not nested in a sequence.
+  size_t ActiveCount() const;
+
+ private:
+  friend class Tween;
+  friend class Sequence;
+  friend struct detail::TweenFactory;
+  struct Page;
+
+  explicit TweenManager(Engine& engine);
+
+  detail::TweenSlot& Slot(uint32_t index) const;
+  // The live slot a handle names, or null.
+  detail::TweenSlot* Resolve(const Tween& handle) const;
+  // A root tween (not nested) that a handle may control, or null.
+  detail::TweenSlot* Controllable(const Tween& handle, const char* what) const;
+  // The live root tween at entry `i` of the active list, or null (also when its target is gone).
+  detail::TweenSlot* Root(size_t i) const;
+  template <class Match, class Act>
+  int ForEachRoot(Match&& match, Act&& act);
+  uint32_t Allocate();
+  void AddPage();
+
+  void Step(uint32_t index, double delta);
+  bool Goto(uint32_t index, double position, bool fire, bool finish);
+  bool RunSequence(uint32_t index, double position, bool done, bool fire);
+  bool RunSpan(uint32_t index, double from, double to, bool includeFrom, bool fire);
+  void CompleteSlot(uint32_t index, bool withCallbacks);
+  void KillSlot(uint32_t index, bool complete);
+  void MarkDead(uint32_t index);
+  void Reclaim(uint32_t index);
+  // Runs one step of a tween's life, logging and killing it if something throws.
+  template <class F>
+  bool Guard(uint32_t index, F&& f);
+  bool Adopt(const Sequence& sequence, const Tween& child, double at, bool atEnd);
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<Page>> pages_;
+  std::vector<uint32_t> free_;
+  // Slots reclaimed during an update; reused only after it so that no stale
+  // entry of the active list can meet a new tween in the same slot.
+  std::vector<uint32_t> freedDuringUpdate_;
+  // Root tweens in creation order (and, until the next update, tweens since
+  // adopted by a sequence).
+  std::vector<uint32_t> active_;
+  bool updating_ = false;
+};
+
+}  // namespace mk
