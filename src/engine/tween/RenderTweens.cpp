@@ -1,0 +1,27 @@
+#include "engine/tween/RenderTweens.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scratch/ScratchLayer.h"
+#include "engine/tween/Tweens.h"
+
+namespace mk::Tweens {
+
+Tween Color(SpriteRenderer& r, glm::vec4 end, float duration) {
+  return To([&r] { return r.color; }, [&r](glm::vec4 c) { r.color = c; }, end, duration).SetTarget(r);
+}
+
+Tween Fade(SpriteRenderer& r, float alpha, float duration) {
+  return To([&r] { return r.color.a; }, [&r](float a) { r.color.a = a; }, alpha, duration).SetTarget(r);
+}
+
+Tween Fade(ScratchLayer& l, float alpha, float duration) {
+  return To([&l] { return l.color.a; }, [&l](float a) { l.color.a = a; }, alpha, duration).SetTarget(l);
+}
+
+Tween OrthoSize(Camera& c, float end, float duration) {
+  return To([&c] { return c.orthographicSize; }, [&c](float s) { c.orthographicSize = s; }, end, duration)
+      .SetTarget(c);
+}
+
+}  // namespace mk::Tweens
