@@ -16,6 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scratch/ScratchLayer.h"
+#include "showcase/ShowcaseComponents.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterPhysics2DTypes();
   RegisterSkeletonTypes();
   RegisterScratchTypes();
+  showcase::RegisterShowcaseTypes();
 }
 
 int RunGame(const Options& opt) {
