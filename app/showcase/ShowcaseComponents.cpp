@@ -11,6 +11,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scratch/ScratchLayer.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/TransformTweens.h"
@@ -91,7 +94,22 @@ void HeadlessScript::Update() {
   }
 }
 
+void SkeletonTracks::Describe(Fields<SkeletonTracks>& f) { f.Field("animations", &SkeletonTracks::animations); }
+
+void SkeletonTracks::Start() {
+  auto* skeleton = gameObject().GetComponent<SkeletonAnimation>();
+  if (!skeleton || !skeleton->state()) return;
+  for (size_t i = 0; i < animations.size(); ++i) {
+    try {
+      skeleton->state()->SetAnimation(static_cast<int>(i) + 1, animations[i], true);
+    } catch (const std::exception& e) {
+      log::Warn(std::string("[Showcase] ") + e.what());
+    }
+  }
+}
+
 void RegisterShowcaseTypes() {
+  RegisterComponent<SkeletonTracks>("SkeletonTracks");
   RegisterComponent<DragSprite>("DragSprite");
   RegisterComponent<PointerTrail>("PointerTrail");
   RegisterComponent<LoopingSequence>("LoopingSequence");

@@ -2,6 +2,7 @@
 // Small behaviours of the showcase scene, which exercises every engine piece
 // in one screen (and in one headless screenshot).
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -63,6 +64,17 @@ class HeadlessScript : public Component {
 
  private:
   float elapsed_ = 0;
+};
+
+// Layers looping animations on the tracks above 0 (blink, smile) of the
+// skeleton on the same object.
+class SkeletonTracks : public Component {
+ public:
+  std::vector<std::string> animations;
+  static void Describe(Fields<SkeletonTracks>& f);
+
+ protected:
+  void Start() override;
 };
 
 void RegisterShowcaseTypes();
