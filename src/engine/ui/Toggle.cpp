@@ -1,0 +1,53 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/content/Describe.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiEventField.h"
+
+namespace mk {
+
+void Toggle::Describe(Fields<Toggle>& f) {
+  f.Inherit<Selectable>()
+      .Field("graphic", &Toggle::graphic)
+      .Field("isOn", &Toggle::isOn_)
+      .Field("onValueChanged", &Toggle::onValueChanged);
+}
+
+void Toggle::Awake() {
+  Selectable::Awake();
+  ShowGraphic();
+}
+
+void Toggle::OnEnable() { ShowGraphic(); }
+
+void Toggle::SetIsOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  ShowGraphic();
+  onValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  ShowGraphic();
+}
+
+void Toggle::ShowGraphic() {
+  if (Graphic* g = graphic.Get()) g->SetExtraAlpha(isOn_ ? 1.f : 0.f);
+}
+
+void Toggle::OnPointerDown(const UiPointerEvent&) {
+  if (IsInteractable()) SetPointerDown(true);
+}
+
+void Toggle::OnPointerUp(const UiPointerEvent&) { SetPointerDown(false); }
+
+void Toggle::OnPointerClick(const UiPointerEvent&) {
+  if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::OnPointerExit(const UiPointerEvent&) { SetPointerInside(false); }
+
+void Toggle::OnPointerEnter(const UiPointerEvent&) { SetPointerInside(true); }
+
+}  // namespace mk

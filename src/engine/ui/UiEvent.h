@@ -1,0 +1,90 @@
+#pragma once
+// The listener list of a control (a button's click, a switch's change):
+// calls configured in content run first, then the listeners code added, in
+// the order they were added.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/UiActions.h"
+
+namespace mk {
+
+using UiListenerId = uint64_t;
+
+template <class... Args>
+class UiEvent {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  // From content; copied with the object. Actions take no arguments.
+  std::vector<PersistentCall> persistentCalls;
+
+  UiListenerId AddListener(Listener fn) {
+    UiListenerId id = nextId_++;
+    entries_.push_back({id, std::make_shared<Listener>(std::move(fn))});
+    return id;
+  }
+  void RemoveListener(UiListenerId id) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].id == id) Remove(i);
+  }
+  // Removes the listeners added in code; the calls from content stay.
+  void RemoveAllListeners() {
+    for (size_t i = entries_.size(); i-- > 0;) Remove(i);
+  }
+  int listenerCount() const {
+    int n = 0;
+    for (auto& e : entries_) n += e.fn != nullptr;
+    return n;
+  }
+
+  // A listener added while the event runs is first called by the next
+  // Invoke; one removed while it runs is not called any more. An exception
+  // from a listener ends this Invoke and reaches the caller.
+  void Invoke(Args... args) {
+    InvokeScope scope(*this);
+    for (size_t i = 0; i < persistentCalls.size(); ++i) UiActions::Run(persistentCalls[i]);
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count && i < entries_.size(); ++i) {
+      // Hold the listener: it may remove itself (or everything) while it runs.
+      std::shared_ptr<Listener> fn = entries_[i].fn;
+      if (fn) (*fn)(args...);
+    }
+  }
+
+ private:
+  struct Entry {
+    UiListenerId id;
+    std::shared_ptr<Listener> fn;
+  };
+  struct InvokeScope {
+    explicit InvokeScope(UiEvent& e) : event(e) { ++event.invoking_; }
+    ~InvokeScope() {
+      if (--event.invoking_ == 0 && event.holes_) event.Compact();
+    }
+    UiEvent& event;
+  };
+  // Removal during Invoke leaves a hole so the indices of the running loop stay valid.
+  void Remove(size_t i) {
+    if (invoking_ > 0) {
+      entries_[i].fn.reset();
+      holes_ = true;
+    } else {
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  void Compact() {
+    std::erase_if(entries_, [](const Entry& e) { return e.fn == nullptr; });
+    holes_ = false;
+  }
+
+  std::vector<Entry> entries_;
+  UiListenerId nextId_ = 1;
+  int invoking_ = 0;
+  bool holes_ = false;
+};
+
+}  // namespace mk

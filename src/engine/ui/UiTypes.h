@@ -1,0 +1,5 @@
+#pragma once
+// Registers every UI component type with the content format.
+namespace mk {
+void RegisterUiTypes();
+}  // namespace mk

@@ -1,0 +1,25 @@
+#pragma once
+// The walks over a canvas's tree: layout, transform sync, drawing and hit
+// testing, all in hierarchy order over active objects.
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/ui/UiDrawCommand.h"
+
+namespace mk {
+class Canvas;
+class Graphic;
+}  // namespace mk
+
+namespace mk::detail {
+
+// Layout controllers (parents first; horizontal, then vertical) and control tints.
+void RunLayout(Canvas& canvas);
+// Writes every element's layout position into its transform.
+void SyncTransforms(Canvas& canvas);
+// Appends the canvas's quads in draw order (syncing transforms on the way).
+void DrawCanvas(Canvas& canvas, std::vector<UiDrawCommand>& out);
+// The last graphic in draw order that takes a touch at the point.
+Graphic* RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint);
+
+}  // namespace mk::detail
