@@ -16,7 +16,10 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scratch/ScratchLayer.h"
+#include "engine/ui/UiBridge.h"
+#include "engine/ui/UiTypes.h"
 #include "showcase/ShowcaseComponents.h"
+#include "showcase/ShowcaseUi.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -37,7 +40,9 @@ void RegisterAllTypes() {
   RegisterPhysics2DTypes();
   RegisterSkeletonTypes();
   RegisterScratchTypes();
+  RegisterUiTypes();
   showcase::RegisterShowcaseTypes();
+  showcase::RegisterShowcaseUiTypes();
 }
 
 int RunGame(const Options& opt) {
@@ -80,6 +85,7 @@ int RunEngine(const Options& opt, bool headless, double step) {
   Engine engine;
   renderer->Install(engine);
   input.Install(engine);
+  InstallUiBridge();
 
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");

@@ -75,10 +75,10 @@ void HeadlessScript::Update() {
   if (!always && (!r || !r->headless())) return;
   if (elapsed_ > rubSeconds) return;
   elapsed_ += Time::deltaTime();
-  // The finger: a held pointer drawing a wave above the character.
+  // The finger: a held pointer drawing a wave below the character.
   if (Camera* cam = Camera::main()) {
     float t = std::min(1.f, elapsed_ / rubSeconds);
-    glm::vec3 w(-2.2f + 4.4f * t, 1.2f + 0.35f * std::sin(t * 12.f), 0);
+    glm::vec3 w(-2.3f + 4.6f * t, -3.45f + 0.25f * std::sin(t * 14.f), 0);
     glm::vec2 screen(cam->WorldToScreenPoint(w));
     Input::InjectPointer(elapsed_ <= Time::deltaTime() ? PointerPhase::Down : PointerPhase::Move, screen);
   }
