@@ -1,0 +1,103 @@
+#include "data/FileExtend.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include "data/SaveRecords.h"
+#include "data/nrbf/SaveFile.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/WallClock.h"
+#include "engine/content/Describe.h"
+
+namespace mk {
+
+namespace {
+
+// Moves an unreadable save file to "<path>.bad" (replacing an older one: the
+// newest damaged copy is the one worth looking at) and syncs the folder so
+// the move survives a crash. The game then starts fresh without the next
+// save destroying what may still be the player's progress.
+void MoveAside(const std::string& path) {
+  const std::string bad = path + ".bad";
+  if (std::rename(path.c_str(), bad.c_str()) != 0) {
+    log::Error("[LoadData] cannot move " + path + " aside: " + std::strerror(errno));
+    return;
+  }
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  log::Warn("[LoadData] unreadable file kept as " + bad);
+}
+
+}  // namespace
+
+void FileExtend::Describe(Fields<FileExtend>&) {}
+
+void FileExtend::Awake() { instance_ = Ref<FileExtend>(this); }
+
+std::string FileExtend::FileNameToPath(const std::string& name) { return Paths::Data(name); }
+
+void FileExtend::SaveData(const std::string& fileName, const GameData& obj) {
+  const std::string path = FileNameToPath(fileName + ".gd");
+  try {
+    const bool existed = FileExists(path);
+    std::vector<uint8_t> bytes = nrbf::WriteGameData(obj, nrbf::NrbfWriteOptions{});
+    if (auto err = WriteFileAtomic(path, bytes)) {
+      log::Error("[SaveData] Exception: " + fileName + " " + *err);
+      return;
+    }
+    if (existed)
+      log::Info("[SaveData] Done: " + fileName + " " + WallClock::LocalNow().ToString() + "\n" + path);
+    else
+      log::Info("[SaveData] Done: " + fileName + "\n" + path);
+  } catch (const std::exception& ex) {
+    log::Error("[SaveData] Exception: " + fileName + " " + ex.what());
+  }
+}
+
+std::unique_ptr<GameData> FileExtend::LoadData(const std::string& fileName) {
+  const std::string path = FileNameToPath(fileName + ".gd");
+  if (!FileExists(path)) {
+    log::Warn("[LoadData] Error " + fileName + " NOT found");
+    return nullptr;
+  }
+  std::string failure;
+  try {
+    std::string why;
+    if (auto bytes = ReadFileBytes(path, &why)) {
+      auto result = nrbf::ReadGameData(*bytes);
+      if (result) {
+        log::Info("[LoadData] Done: " + fileName);
+        return std::make_unique<GameData>(std::move(result).value());
+      }
+      failure = result.error().message;
+    } else {
+      failure = why;
+    }
+  } catch (const std::exception& ex) {
+    failure = ex.what();
+  }
+  log::Error("[LoadData]: Exception: " + fileName + " " + failure);
+  MoveAside(path);
+  return nullptr;
+}
+
+void FileExtend::Delete(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  if (!std::filesystem::remove(path, ec) && ec) log::Error("[WWWWHeper] + Delete: " + ec.message());
+}
+
+}  // namespace mk

@@ -1,0 +1,45 @@
+#pragma once
+// The game's file operations on its persistent data folder: where a file
+// lives, writing and reading the save graph, deleting a file. Every
+// operation logs what it did; failures are logged, never thrown.
+//
+// Two rules protect the player's only copy of their progress: a save never
+// writes over the old file in place (a crash mid-write would leave a broken
+// file) but replaces it atomically; and a save file that exists but cannot
+// be read is moved aside as "<name>.gd.bad" before the game goes on with
+// fresh data, so the next save cannot destroy it.
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/content/Fields.h"
+
+namespace mk {
+
+struct GameData;
+
+class FileExtend : public Component {
+ public:
+  // The data folder joined with `name` ("GameData.gd").
+  static std::string FileNameToPath(const std::string& name);
+  // Encodes `obj` and replaces "<fileName>.gd" atomically.
+  static void SaveData(const std::string& fileName, const GameData& obj);
+  // The graph of "<fileName>.gd", or null when the file is missing or unreadable
+  // (an unreadable file is moved aside first).
+  static std::unique_ptr<GameData> LoadData(const std::string& fileName);
+  // Deletes the file at `path` if there is one.
+  static void Delete(const std::string& path);
+
+  // The component in the scene, if any; the operations do not need it.
+  static FileExtend* Instance() { return instance_.Get(); }
+
+  static void Describe(Fields<FileExtend>& f);
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline Ref<FileExtend> instance_;
+};
+
+}  // namespace mk

@@ -1,0 +1,31 @@
+#pragma once
+// The JSON form of a save file that `makeover save dump` prints and
+// `makeover save write` reads: the GameData object with members user ({} or
+// null), stages (array or null), typeMap and isSetupRemoteConfig; each stage
+// with every SaveData and StageData field under its own name, unlockType as
+// an integer, absent strings as null, saveStep as null or an array of
+// {"index", "step"} with step as an integer.
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "data/SaveRecords.h"
+#include "data/nrbf/NrbfResult.h"
+
+namespace mk::nrbf {
+
+struct JsonError {
+  std::string path;     // "stages[3].unlockPrice"; empty for the document itself
+  std::string message;  // the whole story, path first
+};
+
+// Strings go in as they are: dumping the result of a record holding invalid
+// UTF-8 needs nlohmann's replace error handler.
+nlohmann::json GameDataToJson(const GameData& data);
+
+// Missing members take the record defaults; a wrong type, an out-of-range
+// integer or an unknown member is an error naming its JSON path. Null
+// elements of the two lists are dropped, as when reading a file.
+Result<GameData, JsonError> GameDataFromJson(const nlohmann::json& json);
+
+}  // namespace mk::nrbf

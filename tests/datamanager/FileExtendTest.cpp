@@ -1,0 +1,138 @@
+// The file store: where the save file lives, atomic replacement, and what
+// happens to a save file that cannot be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "SaveGraphs.h"
+#include "TempDir.h"
+#include "data/FileExtend.h"
+#include "data/nrbf/SaveFile.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+namespace mk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileStore : public ::testing::Test {
+ protected:
+  TempDir dir;
+  log::Capture logs;
+  std::string save = dir.File("GameData.gd");
+  std::string bad = dir.File("GameData.gd.bad");
+
+  void SetUp() override { Paths::SetDataDir(dir.path.string()); }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int Errors() const {
+    int n = 0;
+    for (auto& l : logs.lines()) n += l.level == log::Level::Error;
+    return n;
+  }
+};
+
+TEST_F(FileStore, TheSaveFileLivesInTheDataFolder) {
+  EXPECT_EQ(FileExtend::FileNameToPath("GameData.gd"), save);
+}
+
+TEST_F(FileStore, SavedGraphsLoadBackAndTheLogSaysWhetherTheFileIsNew) {
+  GameData g = NumberedGraph(3);
+  (*g.stages)[1]->background = "beach";
+  (*g.stages)[2]->unlockType = static_cast<UnlockType>(77);
+  FileExtend::SaveData("GameData", g);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_EQ(logs.lines()[0].text, "[SaveData] Done: GameData\n" + save);
+
+  logs.Clear();
+  FileExtend::SaveData("GameData", g);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  const std::string& line = logs.lines()[0].text;
+  EXPECT_TRUE(std::regex_match(line, std::regex(R"(\[SaveData\] Done: GameData \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\n)" +
+                                                     save)))
+      << line;
+
+  logs.Clear();
+  auto loaded = FileExtend::LoadData("GameData");
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(SameGraph(*loaded, g));
+  EXPECT_EQ(logs.Count("[LoadData] Done: GameData", log::Level::Info), 1);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"GameData.gd"}));  // no temporary file left behind
+}
+
+TEST_F(FileStore, AShorterGraphReplacesTheWholeFile) {
+  FileExtend::SaveData("GameData", NumberedGraph(6));  // 7 stages
+  const auto longSize = fs::file_size(save);
+  GameData shorter = NumberedGraph(7);  // 1 stage
+  FileExtend::SaveData("GameData", shorter);
+  EXPECT_LT(fs::file_size(save), longSize);
+  EXPECT_EQ(fs::file_size(save), nrbf::WriteGameData(shorter).size());  // no old tail
+  auto loaded = FileExtend::LoadData("GameData");
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(SameGraph(*loaded, shorter));
+}
+
+TEST_F(FileStore, AMissingFileIsOnlyAWarning) {
+  EXPECT_EQ(FileExtend::LoadData("GameData"), nullptr);
+  EXPECT_EQ(logs.Count("[LoadData] Error GameData NOT found", log::Level::Warning), 1);
+  EXPECT_EQ(Errors(), 0);
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(FileStore, AnUnreadableFileIsMovedAsideBeforeTheGameGoesOn) {
+  auto valid = nrbf::WriteGameData(NumberedGraph(2));
+  const std::string shared = MAKEOVER_SHARED_DIR "/fixtures/save/";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"not a save file", "hello, this is not a binary-formatter stream"},
+      {"empty", ""},
+      {"cut short", std::string(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2))},
+      {"a list at the root", ReadText(shared + "root_is_list.gd")},
+      {"a user record at the root", ReadText(shared + "root_is_user.gd")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs.Clear();
+    WriteText(save, c.bytes);
+    EXPECT_EQ(FileExtend::LoadData("GameData"), nullptr);
+    ASSERT_EQ(Errors(), 1);
+    EXPECT_TRUE(logs.lines()[0].text.starts_with("[LoadData]: Exception: GameData ")) << logs.lines()[0].text;
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_EQ(ReadText(bad), c.bytes);  // the newest unreadable file is the one kept
+    EXPECT_EQ(logs.Count("[LoadData] unreadable file kept as " + bad, log::Level::Warning), 1);
+  }
+  // The next save starts a fresh file and leaves the kept one alone.
+  FileExtend::SaveData("GameData", NumberedGraph(1));
+  EXPECT_EQ(ReadText(bad), cases[4].bytes);
+  EXPECT_TRUE(FileExtend::LoadData("GameData"));
+}
+
+TEST_F(FileStore, AFailedSaveIsLoggedNotThrown) {
+  WriteText(dir.File("blocker"), "a file where the data folder should be");
+  Paths::SetDataDir(dir.File("blocker/data"));
+  FileExtend::SaveData("GameData", NumberedGraph(1));
+  ASSERT_EQ(Errors(), 1);
+  EXPECT_TRUE(logs.lines()[0].text.starts_with("[SaveData] Exception: GameData ")) << logs.lines()[0].text;
+}
+
+TEST_F(FileStore, DeleteRemovesAFileAndIgnoresAMissingOne) {
+  WriteText(save, "x");
+  FileExtend::Delete(save);
+  EXPECT_FALSE(fs::exists(save));
+  FileExtend::Delete(save);
+  FileExtend::Delete(dir.path.string());  // a folder is not a file
+  EXPECT_TRUE(fs::exists(dir.path));
+  EXPECT_EQ(Errors(), 0);
+}
+
+}  // namespace
+}  // namespace mk::test

@@ -1,0 +1,81 @@
+// A save killed at any instant leaves a file that loads as one of the graphs
+// that were written: the one before the interrupted save, or the new one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "SaveGraphs.h"
+#include "TempDir.h"
+#include "data/FileExtend.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+namespace mk::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
+  TempDir dir;
+  Paths::SetDataDir(dir.path.string());
+  log::SetConsoleLevel(log::Level::Warning);
+
+  // How long one save takes here, so that the kills land before, during and
+  // after saves rather than always in the first one.
+  FileExtend::SaveData("GameData", NumberedGraph(0));
+  const auto t0 = Clock::now();
+  for (int k = 1; k <= 10; ++k) FileExtend::SaveData("GameData", NumberedGraph(k));
+  const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count() / 10;
+  int last = 10;
+
+  constexpr int kTrials = 300;
+  std::mt19937 rng(20241223);
+  std::uniform_int_distribution<long> delayUs(0, 4 * saveUs + 300);
+  int advanced = 0, unchanged = 0;
+  const auto started = Clock::now();
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const int from = last + 1;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // No test framework here: save numbered graphs until killed.
+      for (int k = from; k < from + 100000; ++k) FileExtend::SaveData("GameData", NumberedGraph(k));
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    auto loaded = FileExtend::LoadData("GameData");
+    ASSERT_TRUE(loaded) << "trial " << trial;
+    ASSERT_TRUE(loaded->stages && !loaded->stages->empty()) << "trial " << trial;
+    const int k = (*loaded->stages)[0]->count;
+    ASSERT_TRUE(k == last || (k >= from && k < from + 100000)) << "trial " << trial << ": counter " << k;
+    ASSERT_TRUE(SameGraph(*loaded, NumberedGraph(k))) << "trial " << trial << ": graph " << k;
+    (k == last ? unchanged : advanced)++;
+    last = k;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  log::SetConsoleLevel(log::Level::Info);
+
+  // Killed children leave their temporary file behind; the save file itself is whole.
+  int leftovers = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path))
+    leftovers += e.path().filename().string().starts_with(".GameData.gd.tmp");
+  RecordProperty("trials", kTrials);
+  RecordProperty("advanced", advanced);
+  RecordProperty("leftoverTemporaryFiles", leftovers);
+  std::printf("%d trials in %.2f s (one save ~%ld us): %d advanced, %d unchanged, %d temporary files left\n", kTrials,
+              seconds, static_cast<long>(saveUs), advanced, unchanged, leftovers);
+  EXPECT_GT(advanced, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("GameData.gd.bad")));
+}
+
+}  // namespace
+}  // namespace mk::test
