@@ -9,20 +9,15 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/content/Prefab.h"
+#include "data/SaveTool.h"
 #include "data/StagesTool.h"
 
 #include "Run.h"
 
 namespace mk::app {
 
-int SaveDump(const std::string&) {
-  std::fprintf(stderr, "makeover save dump: not available in this build\n");
-  return 1;
-}
-int SaveWrite(const std::string&, const std::string&) {
-  std::fprintf(stderr, "makeover save write: not available in this build\n");
-  return 1;
-}
+int SaveDump(const std::string& file) { return RunSaveDump(file); }
+int SaveWrite(const std::string& json, const std::string& gd) { return RunSaveWrite(json, gd); }
 int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args) {
   return RunStagesTool(file, op, args);
 }
