@@ -78,6 +78,14 @@ TEST(NrbfFixtures, WriterReproducesFormatterOutputExactly) {
   }
 }
 
+// A later version's file is today's graph with extra members: once read and
+// written again it is exactly the file today's classes write.
+TEST(NrbfFixtures, NewerVersionRewritesAsTodaysFile) {
+  auto data = ReadGameData(ReadBytes(SaveFixtureDir() / "newer_version.gd"));
+  ASSERT_TRUE(data.ok()) << data.error().message;
+  EXPECT_EQ(WriteGameData(data.value()), ReadBytes(SaveFixtureDir() / "plain_version.gd"));
+}
+
 TEST(NrbfFixtures, RootOfAnotherClassFailsCleanly) {
   for (const char* name : {"root_is_list", "root_is_user"}) {
     SCOPED_TRACE(name);
