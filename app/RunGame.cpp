@@ -16,6 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scratch/ScratchLayer.h"
+#include "engine/book/PageCurlBook.h"
 #include "engine/ui/UiBridge.h"
 #include "engine/ui/UiTypes.h"
 #include "showcase/ShowcaseComponents.h"
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
   RegisterSkeletonTypes();
   RegisterScratchTypes();
   RegisterUiTypes();
+  RegisterBookTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
 }

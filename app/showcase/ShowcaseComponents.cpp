@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/content/Describe.h"
 #include "engine/input/Input.h"
+#include "engine/book/PageCurlBook.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -67,7 +68,10 @@ void LoopingSequence::Start() {
 void LoopingSequence::OnDestroy() { Tweens::KillTarget(static_cast<const Object*>(this)); }
 
 void HeadlessScript::Describe(Fields<HeadlessScript>& f) {
-  f.Field("mask", &HeadlessScript::mask).Field("rubSeconds", &HeadlessScript::rubSeconds).Field("always", &HeadlessScript::always);
+  f.Field("mask", &HeadlessScript::mask)
+      .Field("book", &HeadlessScript::book)
+      .Field("rubSeconds", &HeadlessScript::rubSeconds)
+      .Field("always", &HeadlessScript::always);
 }
 
 void HeadlessScript::Update() {
@@ -75,10 +79,19 @@ void HeadlessScript::Update() {
   if (!always && (!r || !r->headless())) return;
   if (elapsed_ > rubSeconds) return;
   elapsed_ += Time::deltaTime();
+  // The page: grabbed by its free bottom corner and drawn until the fold is near the middle.
+  if (PageCurlBook* b = book.Get()) {
+    auto corners = b->PageCornersOnScreen();
+    glm::vec2 from = corners[3];
+    glm::vec2 spine = corners[0];
+    float t = std::min(1.f, elapsed_ / rubSeconds);
+    if (!peeling_) peeling_ = b->BeginDrag(from);
+    if (peeling_) b->DragTo(from + (spine - from) * (0.9f * t) + glm::vec2(0, 90.f * t));
+  }
   // The finger: a held pointer drawing a wave below the character.
   if (Camera* cam = Camera::main()) {
     float t = std::min(1.f, elapsed_ / rubSeconds);
-    glm::vec3 w(-2.3f + 4.6f * t, -3.45f + 0.25f * std::sin(t * 14.f), 0);
+    glm::vec3 w(-2.4f + 2.2f * t, -3.45f + 0.25f * std::sin(t * 14.f), 0);
     glm::vec2 screen(cam->WorldToScreenPoint(w));
     Input::InjectPointer(elapsed_ <= Time::deltaTime() ? PointerPhase::Down : PointerPhase::Move, screen);
   }

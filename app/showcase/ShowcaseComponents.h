@@ -13,6 +13,7 @@
 namespace mk {
 
 class LineRenderer;
+class PageCurlBook;
 class ScratchLayer;
 
 namespace showcase {
@@ -55,6 +56,7 @@ class LoopingSequence : public Component {
 class HeadlessScript : public Component {
  public:
   Ref<ScratchLayer> mask;
+  Ref<PageCurlBook> book;  // peeled half way and held
   float rubSeconds = 1.2f;
   bool always = false;  // also in windowed runs (for trying it out)
   static void Describe(Fields<HeadlessScript>& f);
@@ -64,6 +66,7 @@ class HeadlessScript : public Component {
 
  private:
   float elapsed_ = 0;
+  bool peeling_ = false;
 };
 
 // Layers looping animations on the tracks above 0 (blink, smile) of the
