@@ -1,6 +1,5 @@
-#include "engine/Log.h"
-#include <cstdio>
 #include "engine/text/FontChain.h"
+#include "engine/text/detail/TextLog.h"
 
 #include "engine/text/Utf8.h"
 #include "engine/text/detail/TextClusters.h"
@@ -13,16 +12,6 @@
 #include <map>
 #include <unordered_map>
 #include <utility>
-
-namespace {
-// printf-style warning into the game log.
-template <class... A>
-void LogWarnF(const char* format, A... args) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, format, args...);
-  mk::log::Warn(buf);
-}
-}  // namespace
 
 namespace mk {
 
@@ -103,7 +92,7 @@ FontChain::FontChain(std::vector<std::string> fontFiles) : state(std::make_uniqu
 {
     state->ttfReady = TTF_Init() == 0;
     if (!state->ttfReady) {
-        LogWarnF("[Text] TTF_Init failed: %s", TTF_GetError());
+        detail::LogWarnF("[Text] TTF_Init failed: %s", TTF_GetError());
     }
     for (std::string& file : fontFiles) {
         State::Entry entry;
@@ -147,7 +136,7 @@ _TTF_Font* FontChain::Font(std::size_t font, int pixelSize)
     TTF_Font* opened = TTF_OpenFont(entry.file.c_str(), pixelSize);
     if (opened == nullptr) {
         // A file that fails at one size fails at all sizes; say so once.
-        LogWarnF("[Text] cannot open font %s: %s", entry.file.c_str(),
+        detail::LogWarnF("[Text] cannot open font %s: %s", entry.file.c_str(),
                     TTF_GetError());
         entry.failed = true;
         return nullptr;

@@ -1,6 +1,5 @@
-#include "engine/Log.h"
-#include <cstdio>
 #include "engine/text/TextRenderer.h"
+#include "engine/text/detail/TextLog.h"
 
 #include "engine/text/FontChain.h"
 #include "engine/text/TextLayout.h"
@@ -14,16 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-namespace {
-// printf-style warning into the game log.
-template <class... A>
-void LogWarnF(const char* format, A... args) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, format, args...);
-  mk::log::Warn(buf);
-}
-}  // namespace
 
 namespace mk {
 
@@ -111,7 +100,7 @@ std::optional<Piece> RenderRun(FontChain& chain, const GlyphRun& run)
     }
     TextSurface rendered(TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!rendered) {
-        LogWarnF("[Text] cannot render \"%s\": %s", run.text.c_str(),
+        detail::LogWarnF("[Text] cannot render \"%s\": %s", run.text.c_str(),
                     TTF_GetError());
         return std::nullopt;
     }
@@ -176,7 +165,7 @@ RenderedText TextRenderer::Render(FontChain& chain, const TextLayout& layout, gl
     result.surface.reset(
         SDL_CreateRGBSurfaceWithFormat(0, coverage.area.w, coverage.area.h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!result.surface) {
-        LogWarnF("[Text] cannot allocate a %dx%d surface: %s", coverage.area.w,
+        detail::LogWarnF("[Text] cannot allocate a %dx%d surface: %s", coverage.area.w,
                     coverage.area.h, SDL_GetError());
         return result;
     }
