@@ -42,7 +42,8 @@ void Fail(const std::string& address, ContentFailure kind, const std::string& me
 std::optional<std::string> ContentLoader::Resolve(const std::string& address) {
   namespace fs = std::filesystem;
   if (address.empty()) return std::nullopt;
-  if (address.find("..") != std::string::npos) return std::nullopt;  // stays inside content/
+  // An address names a file inside content/, never outside it.
+  if (address.find("..") != std::string::npos || address.front() == '/') return std::nullopt;
   std::vector<std::string> candidates;
   if (address.find('/') != std::string::npos || address.find('.') != std::string::npos)
     candidates.push_back(address);

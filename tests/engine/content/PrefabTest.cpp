@@ -177,6 +177,9 @@ TEST_F(Content, AsyncLoadCompletesOnMainThreadAndReportsUnknownAddresses) {
   EXPECT_EQ(loaded->name(), "Level_2");
   EXPECT_TRUE(missingDone);
   EXPECT_EQ(failures, (std::vector<std::string>{"Level_99:unknown"}));
+  // Addresses stay inside the content folder.
+  EXPECT_FALSE(ContentLoader::Resolve("../levels/Level_2.json"));
+  EXPECT_FALSE(ContentLoader::Resolve((dir / "levels/Level_2.json").string()));
   ContentLoader::SetFailureHandler(nullptr);
 }
 
