@@ -33,6 +33,9 @@ Engine::Engine() : previous_(current) {
 
 Engine::~Engine() {
   for (auto& fn : systems_[static_cast<int>(FramePhase::Shutdown)]) fn();
+  // Unload while the scene is still reachable: an OnDisable/OnDestroy may ask
+  // for a service again, which creates it in this scene.
+  for (size_t i = 0; i < scene_->roots().size(); ++i) scene_->Destroy(scene_->roots()[i].get());
   scene_.reset();
   templates_.reset();
   for (auto& r : routines_)
@@ -113,20 +116,22 @@ void Engine::RunSeconds(double seconds, double stepSeconds) {
 }
 
 void Engine::SendApplicationFocus(bool focus) {
-  frameList_.assign(scene_->OrderedComponents().begin(), scene_->OrderedComponents().end());
-  for (Component* c : frameList_)
+  // Its own list: these may arrive while a frame phase walks frameList_.
+  const std::vector<Component*> list = scene_->OrderedComponents();
+  for (Component* c : list)
     if (c->live_) scene_->Guard(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focus); });
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  frameList_.assign(scene_->OrderedComponents().begin(), scene_->OrderedComponents().end());
-  for (Component* c : frameList_)
+  // Its own list: these may arrive while a frame phase walks frameList_.
+  const std::vector<Component*> list = scene_->OrderedComponents();
+  for (Component* c : list)
     if (c->live_) scene_->Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationQuit() {
-  frameList_.assign(scene_->OrderedComponents().begin(), scene_->OrderedComponents().end());
-  for (Component* c : frameList_)
+  const std::vector<Component*> list = scene_->OrderedComponents();
+  for (Component* c : list)
     if (c->live_) scene_->Call(*c, &Component::OnApplicationQuit, "OnApplicationQuit");
 }
 
@@ -151,13 +156,26 @@ RoutineHandle Engine::AdoptRoutine(Component& host, Routine routine) {
 
 void Engine::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
-  for (auto& e : routines_)
-    if (e.id == handle.id) e.stopped = true;
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].id == handle.id) End(i);
 }
 
 void Engine::StopRoutinesOf(const Component& host) {
-  for (auto& e : routines_)
-    if (e.host == &host) e.stopped = true;
+  // By index: ending a routine runs its locals' destructors, which may start others.
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].host == &host) End(i);
+}
+
+void Engine::End(size_t index) {
+  RoutineEntry& e = routines_[index];
+  e.stopped = true;
+  // The frame goes now, while its host is surely still in memory (a
+  // DestroyImmediate or the scene's teardown frees the host right after);
+  // a routine stopped from inside itself goes when it next waits.
+  if (e.running || !e.handle) return;
+  Routine::Handle h = e.handle;
+  e.handle = nullptr;
+  h.destroy();
 }
 
 bool Engine::IsRoutineRunning(uint64_t id) const {
@@ -221,8 +239,13 @@ void Engine::ResumeRoutines(bool endOfFrame) {
       try {
         if (!Ready(*e, endOfFrame)) continue;
       } catch (const std::exception& ex) {
-        LogComponentException(*e->host, "routine condition", ex.what());
-        e->stopped = true;
+        // The condition may have started routines: look the entry up again.
+        LogComponentException(*routines_[i].host, "routine condition", ex.what());
+        End(i);
+        continue;
+      } catch (...) {
+        LogComponentException(*routines_[i].host, "routine condition", "unknown exception");
+        End(i);
         continue;
       }
       Resume(i);

@@ -68,6 +68,7 @@ class Engine {
   void ResumeRoutines(bool endOfFrame);
   bool Ready(const RoutineEntry& e, bool endOfFrame) const;
   void Resume(size_t index);
+  void End(size_t index);
   void CollectFinishedRoutines();
 
   std::unique_ptr<Scene> scene_;

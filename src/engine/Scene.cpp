@@ -74,8 +74,9 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     GameObject* to;
   };
   std::vector<Pair> pairs;
-  // Build the copy under an inactive root so that no callback sees a half-made tree.
-  GameObject* root = CreateObject(original.name(), parent, false);
+  // Build the copy under an inactive root so that no callback sees a half-made
+  // tree, and outside `parent`, which may lie inside the original.
+  GameObject* root = CreateObject(original.name(), nullptr, false);
   std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, root}};
   while (!stack.empty()) {
     auto [from, to] = stack.back();
@@ -115,6 +116,15 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     }
   }
   for (auto& cp : comps) cp.cloner->copy(*cp.from, *cp.to, map);
+  if (parent) {
+    assert(&parent->gameObject().scene() == this);
+    // Under a destroyed parent the copy goes with it, never having woken.
+    if (parent->gameObject().destroyed_) {
+      Destroy(root);
+      return root;
+    }
+    root->transform_.SetParent(parent, false);
+  }
   root->SetActive(original.activeSelf_);
   return root;
 }
@@ -149,7 +159,7 @@ void Scene::RefreshActiveState(GameObject& root) {
     o->activeState_ = want;
     if (!want) {
       if (Engine* e = Engine::Current())
-        for (auto& c : o->components_) e->StopRoutinesOf(*c);
+        for (size_t i = 0; i < o->components_.size(); ++i) e->StopRoutinesOf(*o->components_[i]);
     }
     // Components may be added by these callbacks; walk by index.
     for (size_t i = 0; i < o->components_.size(); ++i) {

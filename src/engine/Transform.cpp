@@ -57,6 +57,8 @@ Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* np = newParent ? &newParent->owner_ : nullptr;
   if (np == owner_.parent_) return;
+  // A destroyed object reads as gone: it neither moves nor takes children.
+  if (owner_.destroyed_ || (np && np->destroyed_)) return;
   for (GameObject* a = np; a; a = a->parent_)
     if (a == &owner_) return;  // would make a cycle
   Scene& scene = owner_.scene();

@@ -7,6 +7,17 @@ namespace {
 class Service : public LazySingleton<Service> {};
 class Keeper : public PersistentLazySingleton<Keeper> {};
 
+// Asks for the service when it goes inactive, as every bus listener does.
+class AsksOnDisable : public Component {
+ public:
+  int* asked = nullptr;
+
+ protected:
+  void OnDisable() override {
+    if (Service::Instance()) ++*asked;
+  }
+};
+
 using Singletons = EngineTest;
 
 TEST_F(Singletons, LazyInstanceIsCreatedOnceOnAnObjectNamedAfterTheClass) {
@@ -37,6 +48,15 @@ TEST_F(Singletons, PersistentInstanceDoesNotComeBackAfterDestruction) {
   EXPECT_EQ(Keeper::Instance(), nullptr);
   EXPECT_EQ(logs.Count("[Singleton] Singleton was already destroyed by quiting game. Returning null"), 2);
   Keeper::ResetForTests();
+}
+
+TEST_F(Singletons, ServiceAskedForDuringSceneShutdownIsRecreatedAndTornDown) {
+  ASSERT_NE(Service::Instance(), nullptr);  // first root: destroyed first at shutdown
+  int asked = 0;
+  Create("listener")->AddComponent<AsksOnDisable>()->asked = &asked;
+  engine.reset();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(Service::HasInstance());
 }
 
 }  // namespace
