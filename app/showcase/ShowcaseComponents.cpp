@@ -39,6 +39,8 @@ void PointerTrail::Update() {
   auto* line = gameObject().GetComponent<LineRenderer>();
   Camera* cam = Camera::main();
   if (!line || !cam) return;
+  // A press the UI took (a button, the slider, the grid, the book) draws nothing and keeps the last line.
+  if (Input::IsPressOnUi()) return;
   if (Input::GetMouseButtonDown(0)) line->SetPositionCount(0);
   if (!Input::GetMouseButton(0) || line->positionCount() >= maxPoints) return;
   glm::vec3 p = cam->ScreenToWorldPoint(Input::mousePosition());

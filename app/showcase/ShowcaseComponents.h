@@ -30,6 +30,7 @@ class DragSprite : public Component, public IPointerHandler {
 };
 
 // A line that follows the pointer while it is held; a new press starts a new line.
+// Presses the UI takes are left to the UI.
 class PointerTrail : public Component {
  public:
   int maxPoints = 256;

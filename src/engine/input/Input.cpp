@@ -342,6 +342,8 @@ PointerHit Input::Raycast(glm::vec2 screenPosition) {
 
 bool Input::IsPointerOverUi() { return current && Raycast(current->position_).ui; }
 
+bool Input::IsPressOnUi() { return current && current->held_ && current->pressedUi_; }
+
 void Input::AddUiRaycaster(IUiRaycaster* raycaster) {
   auto& r = Raycasters();
   if (raycaster && std::find(r.begin(), r.end(), raycaster) == r.end()) r.push_back(raycaster);

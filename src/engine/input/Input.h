@@ -79,6 +79,10 @@ class Input {
   // topmost live collider through the main camera.
   static PointerHit Raycast(glm::vec2 screenPosition);
   static bool IsPointerOverUi();
+  // The held press was taken by the UI (a canvas element, the book or a UI
+  // pointer sink), wherever the pointer has moved since; false while not held.
+  // Behaviours that read the raw pointer leave such a press to the UI.
+  static bool IsPressOnUi();
 
   // The UI canvas registers its raycaster while active (process-wide, so a
   // canvas may register before any Input exists).

@@ -365,29 +365,46 @@ void Renderer::DrawPolyline(std::span<const glm::vec2> points, float width, glm:
   verts.clear();
   idx.clear();
   const size_t n = pts.size();
+  auto pair = [&](glm::vec2 at, glm::vec2 offset) {
+    verts.push_back({at + offset, c, {}});
+    verts.push_back({at - offset, c, {}});
+  };
+  // Each point ends the segment before it with one pair of vertices and
+  // starts the next with another; they are the same pair unless the corner is a bevel.
+  int previousStart = -1;
   for (size_t i = 0; i < n; ++i) {
-    glm::vec2 normal;
-    float length = half;
+    const glm::vec2 p = pts[i];
+    const int end = static_cast<int>(verts.size());
+    int start = end;
     if (i == 0 || i == n - 1) {
-      normal = Perp(glm::normalize(i == 0 ? pts[1] - pts[0] : pts[i] - pts[i - 1]));
+      pair(p, Perp(glm::normalize(i == 0 ? pts[1] - pts[0] : pts[i] - pts[i - 1])) * half);
     } else {
-      glm::vec2 in = glm::normalize(pts[i] - pts[i - 1]);
-      glm::vec2 out = glm::normalize(pts[i + 1] - pts[i]);
-      glm::vec2 tangent = in + out;
-      if (glm::length(tangent) < 1e-4f) {
-        normal = Perp(in);  // the line doubles back on itself
+      const glm::vec2 in = glm::normalize(p - pts[i - 1]);
+      const glm::vec2 out = glm::normalize(pts[i + 1] - p);
+      const glm::vec2 tangent = in + out;
+      const glm::vec2 normal = glm::length(tangent) < 1e-4f ? Perp(in) : Perp(glm::normalize(tangent));
+      const float cosine = glm::dot(normal, Perp(out));
+      if (cosine >= 0.5f) {
+        // A mitre, at most twice the half width long.
+        pair(p, normal * (half / cosine));
       } else {
-        normal = Perp(glm::normalize(tangent));
-        // The mitre grows as the corner sharpens; capped at twice the half width.
-        length = half / std::max(glm::dot(normal, Perp(out)), 0.5f);
+        // Sharper than 120 degrees (a zigzag of the finger): a mitre would
+        // fold the segments over each other, so they meet in a bevel.
+        pair(p, Perp(in) * half);
+        start = static_cast<int>(verts.size());
+        pair(p, Perp(out) * half);
+        const int centre = static_cast<int>(verts.size());
+        verts.push_back({p, c, {}});
+        // Turning left puts the outside of the corner on the right (the second vertex of a pair).
+        const int outside = in.x * out.y - in.y * out.x > 0.f ? 1 : 0;
+        idx.insert(idx.end(), {centre, end + outside, start + outside});
       }
     }
-    verts.push_back({pts[i] + normal * length, c, {}});
-    verts.push_back({pts[i] - normal * length, c, {}});
-  }
-  for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
-    const int a = 2 * i, b = a + 1, d = a + 2, e = a + 3;
-    idx.insert(idx.end(), {a, b, d, b, e, d});
+    if (previousStart >= 0) {
+      const int a = previousStart, b = a + 1, d = end, e = end + 1;
+      idx.insert(idx.end(), {a, b, d, b, e, d});
+    }
+    previousStart = start;
   }
   DrawGeometry(nullptr, verts, idx);
 }

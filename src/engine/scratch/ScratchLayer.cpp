@@ -100,7 +100,8 @@ float ScratchLayer::erasedFraction() const { return mask_ ? mask_->ErasedFractio
 float ScratchLayer::trueErasedFraction() const { return mask_ ? mask_->TrueErasedFraction() : 0.f; }
 
 void ScratchLayer::Update() {
-  if (!inputEnabled || !Input::GetMouseButton(0)) return;
+  // A press the UI took (a button over the face, the slider dragged across it) is not a rub.
+  if (!inputEnabled || !Input::GetMouseButton(0) || Input::IsPressOnUi()) return;
   Camera* cam = Camera::main();
   if (!cam) return;
   Rub(cam->ScreenToWorldPoint(Input::mousePosition()));

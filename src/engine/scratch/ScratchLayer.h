@@ -26,7 +26,7 @@ class ScratchLayer : public Drawable {
   float brushRadius = 0.3f;      // world units
   float maskPixelsPerUnit = 0;   // 0: the sprite's own resolution
   ScratchMode mode = ScratchMode::Erase;  // as configured in content
-  bool inputEnabled = false;     // the player's pointer rubs the layer directly
+  bool inputEnabled = false;     // the player's pointer rubs the layer directly (unless the UI took the press)
 
   void SetMode(ScratchMode m);
   ScratchMode currentMode() const;

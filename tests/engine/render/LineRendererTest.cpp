@@ -39,6 +39,24 @@ TEST_F(LineTest, DrawsPositionsInWorldSpaceWithItsWidth) {
     EXPECT_TRUE(ColorNear(frame.AtScreen(p.at.x, p.at.y), p.covered ? kRed : kBlack)) << p.at.x << "," << p.at.y;
 }
 
+TEST_F(LineTest, SharpZigzagKeepsEverySegmentItsFullWidth) {
+  // A finger rubbing left and right: corners of about 20 degrees, 6 px wide.
+  // The middle segment runs from (160, 110) to (40, 90), through the centre.
+  AddLine({{-0.6f, 0.3f, 0}, {0.6f, 0.1f, 0}, {-0.6f, -0.1f, 0}, {0.6f, -0.3f, 0}}, 0.06f);
+  // A hairpin that doubles straight back on itself still shows both ways.
+  AddLine({{-0.8f, -0.8f, 0}, {0.2f, -0.8f, 0}, {-0.8f, -0.8f, 0}}, 0.06f);
+  RgbaImage frame = Render();
+  const std::vector<LinePixel> pixels = {
+      {{100, 102}, true}, {{100, 98}, true},   // both edges of the middle segment
+      {{100, 121}, true}, {{100, 79}, true},   // the first and last segments
+      {{100, 110}, false}, {{100, 90}, false},  // the gaps between them
+      {{150, 108}, true}, {{50, 92}, true},    // near the corners
+      {{60, 20}, true}, {{60, 24}, false},     // the hairpin
+  };
+  for (const auto& p : pixels)
+    EXPECT_TRUE(ColorNear(frame.AtScreen(p.at.x, p.at.y), p.covered ? kRed : kBlack)) << p.at.x << "," << p.at.y;
+}
+
 TEST_F(LineTest, LocalPositionsFollowTheTransformWhenNotInWorldSpace) {
   LineRenderer* line = AddLine({{-0.2f, 0, 0}, {0.2f, 0, 0}}, 0.1f, {0, 1, 0, 1});
   line->useWorldSpace = false;

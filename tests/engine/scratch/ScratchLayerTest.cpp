@@ -64,5 +64,42 @@ TEST_F(ScratchLayerTest, ItsOwnPointerInputRubsOnlyWhenOn) {
   Frames(1);
 }
 
+TEST_F(ScratchLayerTest, APressTheUiTookDoesNotRubWhereverItMoves) {
+  // A button above the layer (its top edge at world y 1.0) and one over its left part.
+  GameObject* button = Create("Button");
+  FakeUi above, over;
+  above.rect = {ScreenOf({-1, 1.5f}).x, ScreenOf({0, 1.5f}).y, 192, 96};
+  over.rect = {ScreenOf({-1.2f, -0.2f}).x, ScreenOf({0, -0.2f}).y, 48, 38};
+  above.element = over.element = button;
+  Input::AddUiRaycaster(&above);
+  Input::AddUiRaycaster(&over);
+  struct Case {
+    const char* what;
+    glm::vec2 press;
+    bool rubs;
+  };
+  const std::vector<Case> cases = {
+      {"pressed on the button above, dragged down across the layer", {0, 2}, false},
+      {"pressed on the button over the layer", {-1.f, 0}, false},
+      {"pressed on the layer itself", {0.5f, 0.5f}, true},
+  };
+  for (const Case& c : cases) {
+    ScratchLayer* s = Make();
+    s->SetInputEnabled(true);
+    Press(ScreenOf(c.press));
+    Frames(1);
+    for (glm::vec2 to : {glm::vec2(0, 0.3f), glm::vec2(0.8f, 0), glm::vec2(-0.8f, -0.3f)}) {
+      MoveTo(ScreenOf(to));
+      Frames(1);
+    }
+    Lift(ScreenOf({-0.8f, -0.3f}));
+    Frames(1);
+    EXPECT_EQ(s->erasedFraction() > 0.f, c.rubs) << c.what;
+    s->gameObject().SetActive(false);
+  }
+  Input::RemoveUiRaycaster(&above);
+  Input::RemoveUiRaycaster(&over);
+}
+
 }  // namespace
 }  // namespace mk::test
