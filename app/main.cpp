@@ -9,6 +9,10 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
+// Sanitizer builds: the system's D-Bus library keeps a buffer for the
+// process's life (SDL never shuts it down); that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   using namespace mk;
   CLI::App cli{"Makeover — a one-finger makeover game"};
