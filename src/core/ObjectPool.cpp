@@ -88,6 +88,7 @@ GameObject* ObjectPool::Spawn(GameObject* templ, Transform* parent, glm::vec3 lo
   }
   Scene& scene = pool->gameObject().scene();
   if (!obj) obj = scene.Instantiate(*templ, nullptr);
+  if (!obj) return nullptr;  // a destroyed template
   obj->transform().SetParent(parent, false);
   obj->transform().SetLocalPosition(localPosition);
   obj->transform().SetLocalRotation(localRotation);

@@ -68,6 +68,11 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent, bool active
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+  if (original.destroyed_) {
+    // Its components are already gone; a copy would be an empty shell.
+    log::Warn("[Engine] Instantiate: " + original.Path() + " is destroyed");
+    return nullptr;
+  }
   CloneMap map;
   struct Pair {
     const GameObject* from;

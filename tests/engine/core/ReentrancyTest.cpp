@@ -216,3 +216,16 @@ TEST_F(Reentrancy, RoutineStoppedFromInsideItselfOrByItsChildRunsToItsNextWaitOn
 
 }  // namespace
 }  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+TEST_F(EngineTest, InstantiatingADestroyedOriginalGivesNothing) {
+  GameObject* o = Create("gone");
+  scene().Destroy(o);
+  EXPECT_EQ(scene().Instantiate(*o), nullptr);  // memory stays until the frame ends
+  EXPECT_TRUE(logs.Contains("is destroyed"));
+}
+
+}  // namespace
+}  // namespace mk::test
