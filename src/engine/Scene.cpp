@@ -220,7 +220,9 @@ void Scene::Destroy(Component* c) {
 
 void Scene::DestroyImmediate(GameObject* object) {
   Destroy(object);
-  if (!inFrame) FlushDestroyed();
+  // Inside a frame or a callback, freeing now could pull memory from under
+  // the caller; it then goes at the next flush like any destroy.
+  if (!inFrame && callbackDepth == 0) FlushDestroyed();
 }
 
 void Scene::Detach(GameObject& o, std::unique_ptr<GameObject>& out) {

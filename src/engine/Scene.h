@@ -32,7 +32,7 @@ class Scene {
   // Deferred: deactivated and OnDisable/OnDestroy at once, memory at the end of the frame.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
-  // Frees at once when no frame is running (tests); otherwise like Destroy.
+  // Frees at once when no frame or callback is running (tests); otherwise like Destroy.
   void DestroyImmediate(GameObject* object);
   void FlushDestroyed();
 
@@ -56,6 +56,8 @@ class Scene {
   template <class F>
   void Guard(Component& c, const char* what, F&& f);
   bool inFrame = false;
+  // Component callbacks running right now; memory is never freed under one.
+  int callbackDepth = 0;
 
  private:
   friend class GameObject;
@@ -77,6 +79,11 @@ void LogComponentException(Component& c, const char* what, const char* message);
 
 template <class F>
 void Scene::Guard(Component& c, const char* what, F&& f) {
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  } depth(callbackDepth);
   try {
     f();
   } catch (const std::exception& e) {

@@ -229,3 +229,42 @@ TEST_F(EngineTest, InstantiatingADestroyedOriginalGivesNothing) {
 
 }  // namespace
 }  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+// Outside a frame, an OnDestroy that destroys another root at once must not
+// free memory under the walk that called it, nor make teardown skip a root.
+class DestroysOther : public Component {
+ public:
+  Ref<GameObject> other;
+  int* destroyed = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    ++*destroyed;
+    if (GameObject* o = other.Get()) o->scene().DestroyImmediate(o);
+  }
+};
+
+TEST(ImmediateDestroy, FromACallbackOutsideAFrameWaitsForTheWalkToEnd) {
+  int destroyed = 0;
+  {
+    Engine engine;
+    GameObject* a = engine.scene().CreateObject("a");
+    GameObject* b = engine.scene().CreateObject("b");
+    GameObject* c = engine.scene().CreateObject("c");
+    auto* da = a->AddComponent<DestroysOther>();
+    da->other = Ref<GameObject>(b);
+    da->destroyed = &destroyed;
+    b->AddComponent<DestroysOther>()->destroyed = &destroyed;
+    c->AddComponent<DestroysOther>()->destroyed = &destroyed;
+    engine.scene().DestroyImmediate(a);  // b goes from a's OnDestroy
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(engine.scene().roots().size(), 1u);  // both freed once the walk was over
+  }
+  EXPECT_EQ(destroyed, 3);  // c torn down with the engine
+}
+
+}  // namespace
+}  // namespace mk::test
