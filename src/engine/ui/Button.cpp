@@ -12,16 +12,6 @@ void Button::Press() {
   onClick.Invoke();
 }
 
-void Button::OnPointerDown(const UiPointerEvent&) {
-  if (IsInteractable()) SetPointerDown(true);
-}
-
-void Button::OnPointerUp(const UiPointerEvent&) { SetPointerDown(false); }
-
 void Button::OnPointerClick(const UiPointerEvent&) { Press(); }
-
-void Button::OnPointerExit(const UiPointerEvent&) { SetPointerInside(false); }
-
-void Button::OnPointerEnter(const UiPointerEvent&) { SetPointerInside(true); }
 
 }  // namespace mk

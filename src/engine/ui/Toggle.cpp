@@ -36,18 +36,8 @@ void Toggle::ShowGraphic() {
   if (Graphic* g = graphic.Get()) g->SetExtraAlpha(isOn_ ? 1.f : 0.f);
 }
 
-void Toggle::OnPointerDown(const UiPointerEvent&) {
-  if (IsInteractable()) SetPointerDown(true);
-}
-
-void Toggle::OnPointerUp(const UiPointerEvent&) { SetPointerDown(false); }
-
 void Toggle::OnPointerClick(const UiPointerEvent&) {
   if (IsInteractable()) SetIsOn(!isOn_);
 }
-
-void Toggle::OnPointerExit(const UiPointerEvent&) { SetPointerInside(false); }
-
-void Toggle::OnPointerEnter(const UiPointerEvent&) { SetPointerInside(true); }
 
 }  // namespace mk
