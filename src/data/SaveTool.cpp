@@ -41,6 +41,9 @@ int RunSaveWrite(const std::string& jsonFile, const std::string& gdFile) {
   } catch (const nlohmann::json::parse_error& e) {
     std::fprintf(stderr, "makeover save write: %s: broken JSON at byte %zu: %s\n", jsonFile.c_str(), e.byte, e.what());
     return 1;
+  } catch (const nlohmann::json::exception& e) {
+    std::fprintf(stderr, "makeover save write: %s: broken JSON: %s\n", jsonFile.c_str(), e.what());
+    return 1;
   }
   auto graph = nrbf::GameDataFromJson(j);
   if (!graph) {

@@ -175,6 +175,10 @@ PrefabResult Prefabs::FromText(std::string_view text, const std::string& file) {
   } catch (const Json::parse_error& e) {
     result.errors.push_back(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     return result;
+  } catch (const Json::exception& e) {
+    // A number too large for a double is reported this way, without a position.
+    result.errors.push_back(file + ": broken JSON: " + e.what());
+    return result;
   }
   LoadContext ctx(file, nullptr);
   Scene& store = engine->templates();

@@ -141,6 +141,7 @@ TEST_F(Content, BadFilesReportFileObjectPathAndFieldAndYieldNoObject) {
       {R"({"name": "L", "components": [{"type": "Level", "mode": "Paint"}]})", "Level.mode: unknown value \"Paint\""},
       {R"({"name": "L", "children": [{"name": "A"},)", "levels/x.json: broken JSON at byte"},
       {R"({"name": "L", "colour": 1})", "L: colour: unknown field"},
+      {R"({"name": "L", "components": [{"type": "Level", "speed": 1e999}]})", "levels/x.json: broken JSON"},
   };
   for (auto& c : cases) {
     PrefabResult r = Prefabs::FromText(c.json, "levels/x.json");
