@@ -28,6 +28,7 @@
 #include "engine/WallClock.h"
 #include "engine/content/Prefab.h"
 #include "platform/Services.h"
+#include "tools/ToolTypes.h"
 
 namespace mk::app {
 
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
   RegisterScratchTypes();
   RegisterUiTypes();
   RegisterBookTypes();
+  RegisterToolTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
 }

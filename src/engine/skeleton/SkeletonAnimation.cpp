@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Time.h"
-#include "engine/content/Describe.h"
 #include "engine/render/DrawTypes.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
@@ -17,52 +16,10 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonFields.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 namespace mk {
-
-template <>
-struct FieldCodec<SkeletonDataRef> {
-  static void Load(const Json& v, SkeletonDataRef& out, LoadContext& ctx) {
-    if (v.is_null()) {
-      out = {};
-      return;
-    }
-    if (!v.is_string()) {
-      ctx.Error(std::string("expected a skeleton file path, got ") + JsonTypeName(v));
-      return;
-    }
-    std::vector<std::string> errors;
-    out = SkeletonDataRef::Load(v.get<std::string>(), &errors);
-    for (auto& e : errors) ctx.Error(e);
-  }
-  static void Copy(const SkeletonDataRef& a, SkeletonDataRef& b, const CloneMap&) { b = a; }
-};
-
-template <>
-struct FieldCodec<AnimationReferenceRef> {
-  static void Load(const Json& v, AnimationReferenceRef& out, LoadContext& ctx) {
-    if (v.is_null()) {
-      out = {};
-      return;
-    }
-    if (!v.is_object() || !v.contains("skeleton") || !v.contains("animation") || !v["skeleton"].is_string() ||
-        !v["animation"].is_string()) {
-      ctx.Error("expected {\"name\", \"skeleton\", \"animation\"}");
-      return;
-    }
-    std::vector<std::string> errors;
-    SkeletonDataRef data = SkeletonDataRef::Load(v["skeleton"].get<std::string>(), &errors);
-    for (auto& e : errors) ctx.Error(e);
-    auto ref = std::make_shared<AnimationReference>();
-    ref->animationName = v["animation"].get<std::string>();
-    ref->name = v.contains("name") && v["name"].is_string() ? v["name"].get<std::string>() : ref->animationName;
-    ref->data = data.data;
-    if (ref->data && !ref->Find()) ctx.Error("skeleton has no animation \"" + ref->animationName + "\"");
-    out.ref = std::move(ref);
-  }
-  static void Copy(const AnimationReferenceRef& a, AnimationReferenceRef& b, const CloneMap&) { b = a; }
-};
 
 SkeletonDataRef SkeletonDataRef::Load(const std::string& path, std::vector<std::string>* errors) {
   static std::mutex mutex;

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
   RegisterComponent<RectMask2D>("RectMask2D");
   RegisterComponent<Image>("Image");
   RegisterComponent<Text>("Text");
+  RegisterComponent<TextMesh>("TextMesh");
   RegisterComponent<Button>("Button");
   RegisterComponent<Toggle>("Toggle");
   RegisterComponent<Slider>("Slider");
