@@ -1,67 +1,23 @@
 // Cost of the tween update per active tween, at 1k and 64k tweens, and the
 // heap allocations it makes per frame once warmed up (the goal is none).
-// Global operator new is replaced in this executable by a counting one; the
-// counter "allocs_per_frame" is what the timed frames allocated, divided by
-// their number. "ns_per_tween" is the time of one frame over the tweens in it.
+// Global operator new is replaced in this executable by a counting one
+// (tests/AllocationCounter.cpp); the counter "allocs_per_frame" is what the
+// timed frames allocated, divided by their number. "ns_per_tween" is the time of one frame over the tweens in it.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-
-// Kept out of line: GCC, seeing free() inlined into operator delete, would
-// take it for a mismatch with operator new.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  if (void* p = AllocateAligned(size, align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
 
 namespace {
 
@@ -78,9 +34,9 @@ void Measure(benchmark::State& state, std::int64_t tweens, Frame&& frame) {
   std::uint64_t allocated = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
-    const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = mk::test::AllocationCount();
     frame();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += mk::test::AllocationCount() - before;
     benchmark::ClobberMemory();
   }
   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();

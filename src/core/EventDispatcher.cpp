@@ -6,13 +6,46 @@
 
 namespace mk {
 
-void EventDispatcher::RegisterListener(EventID eventID, EventCallback callback, EventType eventType) {
-  switch (eventType) {
-    case EventType::Early: RegisterListener(_earlyListeners, eventID, std::move(callback)); break;
-    case EventType::Normal: RegisterListener(_normalListeners, eventID, std::move(callback)); break;
-    case EventType::Late: RegisterListener(_lateListeners, eventID, std::move(callback)); break;
-    default: break;  // an out-of-range band registers nothing
+EventConnection::EventConnection(EventConnection&& o) noexcept
+    : bus_(std::move(o.bus_)), eventID_(o.eventID_), band_(o.band_), id_(o.id_) {
+  o.bus_.Reset();
+  o.id_ = 0;
+}
+
+EventConnection& EventConnection::operator=(EventConnection&& o) noexcept {
+  if (this != &o) {
+    Disconnect();
+    bus_ = std::move(o.bus_);
+    eventID_ = o.eventID_;
+    band_ = o.band_;
+    id_ = o.id_;
+    o.bus_.Reset();
+    o.id_ = 0;
   }
+  return *this;
+}
+
+void EventConnection::Disconnect() {
+  if (EventDispatcher* bus = bus_.Get()) bus->Disconnect(band_, eventID_, id_);
+  bus_.Reset();
+  id_ = 0;
+}
+
+bool EventConnection::Connected() const {
+  const EventDispatcher* bus = bus_.Get();
+  return bus && bus->IsRegistered(band_, eventID_, id_);
+}
+
+EventConnection EventDispatcher::RegisterListener(EventID eventID, EventCallback callback, EventType eventType) {
+  Listeners* band = BandMap(eventType);
+  if (!band) return {};  // an out-of-range band registers nothing
+  EventConnection c;
+  c.bus_ = Ref<EventDispatcher>(this);
+  c.eventID_ = eventID;
+  c.band_ = eventType;
+  c.id_ = nextId_++;
+  RegisterListener(*band, eventID, {c.id_, std::move(callback)});
+  return c;
 }
 
 void EventDispatcher::PostEvent(EventID eventID, const EventParam& param) {
@@ -43,36 +76,88 @@ const EventDispatcher::Listeners& EventDispatcher::Band(EventType t) const {
   }
 }
 
-void EventDispatcher::RegisterListener(Listeners& band, EventID eventID, EventCallback callback) {
-  band[eventID].push_back(std::move(callback));
+EventDispatcher::Listeners* EventDispatcher::BandMap(EventType t) {
+  switch (t) {
+    case EventType::Early: return &_earlyListeners;
+    case EventType::Normal: return &_normalListeners;
+    case EventType::Late: return &_lateListeners;
+  }
+  return nullptr;
+}
+
+EventDispatcher::Handlers& EventDispatcher::Writable(std::shared_ptr<Handlers>& list) {
+  if (!list)
+    list = std::make_shared<Handlers>();
+  else if (list.use_count() > 1)
+    list = std::make_shared<Handlers>(*list);  // a post is walking the old one
+  // Registrations of destroyed owners are never called again: drop them here.
+  std::erase_if(*list, [](const Registration& r) { return r.callback.OwnerGone(); });
+  return *list;
+}
+
+void EventDispatcher::RegisterListener(Listeners& band, EventID eventID, Registration registration) {
+  Writable(band[eventID]).push_back(std::move(registration));
 }
 
 void EventDispatcher::PostEvent(Listeners& band, EventID eventID, const EventParam& param) {
   auto it = band.find(eventID);
   if (it == band.end()) return;
-  if (it->second.empty()) {
+  if (!it->second || it->second->empty()) {
     band.erase(it);
     return;
   }
-  // The list called is the one that stood when this band's dispatch began.
-  const std::vector<EventCallback> snapshot = it->second;
-  for (const EventCallback& cb : snapshot) {
-    if (cb.OwnerGone()) continue;
-    cb(param);
+  // The list called is the one that stood when this band's dispatch began;
+  // holding it keeps it alive whatever the handlers change.
+  const std::shared_ptr<const Handlers> snapshot = it->second;
+  bool metDead = false;
+  for (const Registration& r : *snapshot) {
+    if (r.callback.OwnerGone()) {
+      metDead = true;
+      continue;
+    }
+    r.callback(param);
   }
+  if (metDead) Prune(band, eventID);
+}
+
+void EventDispatcher::Prune(Listeners& band, EventID eventID) {
+  auto it = band.find(eventID);
+  if (it != band.end() && it->second) Writable(it->second);
 }
 
 void EventDispatcher::RemoveListener(Listeners& band, EventID eventID, const EventCallback& callback) {
   auto it = band.find(eventID);
-  if (it == band.end()) return;
-  auto& list = it->second;
-  auto last = std::find(list.rbegin(), list.rend(), callback);
-  if (last != list.rend()) list.erase(std::next(last).base());
+  if (it == band.end() || !it->second) return;
+  const Handlers& list = *it->second;
+  auto last = std::find_if(list.rbegin(), list.rend(), [&](const Registration& r) { return r.callback == callback; });
+  if (last == list.rend()) return;
+  const uint64_t id = last->id;
+  // The entry stays in the map even when its list becomes empty.
+  std::erase_if(Writable(it->second), [id](const Registration& r) { return r.id == id; });
+}
+
+void EventDispatcher::Disconnect(EventType bandType, EventID eventID, uint64_t id) {
+  Listeners* band = BandMap(bandType);
+  if (!band || id == 0) return;
+  auto it = band->find(eventID);
+  if (it == band->end() || !it->second) return;
+  const Handlers& list = *it->second;
+  if (std::none_of(list.begin(), list.end(), [id](const Registration& r) { return r.id == id; })) return;
+  std::erase_if(Writable(it->second), [id](const Registration& r) { return r.id == id; });
+}
+
+bool EventDispatcher::IsRegistered(EventType bandType, EventID eventID, uint64_t id) const {
+  const Listeners& band = Band(bandType);
+  auto it = band.find(eventID);
+  if (it == band.end() || !it->second) return false;
+  return std::any_of(it->second->begin(), it->second->end(),
+                     [id](const Registration& r) { return r.id == id && !r.callback.OwnerGone(); });
 }
 
 namespace EventDispatcherExtension {
-void RegisterListener(const Component*, EventID eventID, EventCallback callback, EventType eventType) {
-  if (auto* d = EventDispatcher::Instance()) d->RegisterListener(eventID, std::move(callback), eventType);
+EventConnection RegisterListener(const Component*, EventID eventID, EventCallback callback, EventType eventType) {
+  if (auto* d = EventDispatcher::Instance()) return d->RegisterListener(eventID, std::move(callback), eventType);
+  return {};
 }
 void PostEvent(const Component*, EventID eventID, const EventParam& param) {
   if (auto* d = EventDispatcher::Instance()) d->PostEvent(eventID, param);

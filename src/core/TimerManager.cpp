@@ -1,11 +1,16 @@
 #include "core/TimerManager.h"
 
+#include <cassert>
+
 namespace mk {
 
-RoutineHandle TimerManager::DelayCall(float time, std::function<void()> callback, bool isRepeat) {
+RoutineHandle TimerManager::DelayCall(const Object* owner, float time, std::function<void()> callback,
+                                      bool isRepeat) {
+  assert(owner && "a delayed call needs the object it works for");
+  if (!owner) return {};
   TimerManager* self = Instance();
   if (!self) return {};
-  return self->StartRoutine(self->DOAction(time, std::move(callback), isRepeat));
+  return self->StartRoutine(self->DOAction(time, std::move(callback), isRepeat), *owner);
 }
 
 void TimerManager::StopDelayCall(RoutineHandle handle) {

@@ -11,9 +11,13 @@ namespace mk {
 
 class TimerManager : public LazySingleton<TimerManager> {
  public:
-  // Negative: never called. Zero: called in the next frame, never the current one.
-  static RoutineHandle DelayCall(float time, std::function<void()> callback, bool isRepeat = false);
-  // Nothing happens for an empty handle or when the singleton is gone.
+  // The call ends with `owner`: once it is destroyed the callback never runs
+  // again (an inactive owner still gets it). Negative time: never called.
+  // Zero: called in the next frame, never the current one.
+  static RoutineHandle DelayCall(const Object* owner, float time, std::function<void()> callback,
+                                 bool isRepeat = false);
+  // Stops a delayed call; any other routine's handle, an empty handle or a
+  // gone singleton changes nothing.
   static void StopDelayCall(RoutineHandle handle);
 
  private:

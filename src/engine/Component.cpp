@@ -40,8 +40,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return e->AdoptRoutine(*this, std::move(routine));
 }
 
+RoutineHandle Component::StartRoutine(Routine routine, const Object& owner) {
+  Engine* e = Engine::Current();
+  if (!e) return {};
+  return e->AdoptRoutine(*this, std::move(routine), &owner);
+}
+
 void Component::StopRoutine(RoutineHandle handle) {
-  if (Engine* e = Engine::Current()) e->StopRoutine(handle);
+  if (Engine* e = Engine::Current()) e->StopRoutine(*this, handle);
 }
 
 void Component::StopAllRoutines() {

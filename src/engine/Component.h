@@ -33,9 +33,15 @@ class Component : public Object {
   // Type name for logs and content files (demangled class name without namespace).
   virtual std::string TypeName() const;
 
-  // Starts `routine` (already run to its first wait) on this host. Returns an
-  // empty handle if it already finished or the host is inactive.
+  // Starts `routine` (already run to its first wait) on this host; it ends
+  // when it returns, is stopped, or this host becomes inactive or is
+  // destroyed. Returns an empty handle if it already finished or the host is
+  // inactive.
   RoutineHandle StartRoutine(Routine routine);
+  // The same, and the routine also ends when `owner` is destroyed (a service
+  // running work on behalf of another object).
+  RoutineHandle StartRoutine(Routine routine, const Object& owner);
+  // Stops a routine this component started; another host's handle changes nothing.
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 

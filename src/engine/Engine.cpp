@@ -135,7 +135,7 @@ void Engine::SendApplicationQuit() {
     if (c->live_) scene_->Call(*c, &Component::OnApplicationQuit, "OnApplicationQuit");
 }
 
-RoutineHandle Engine::AdoptRoutine(Component& host, Routine routine) {
+RoutineHandle Engine::AdoptRoutine(Component& host, Routine routine, const Object* owner) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   if (h.done()) {
@@ -149,22 +149,33 @@ RoutineHandle Engine::AdoptRoutine(Component& host, Routine routine) {
     h.destroy();
     return {};
   }
-  RoutineEntry e{nextRoutineId_++, &host, host.Life(), h};
+  if (owner && !owner->IsAlive()) {
+    h.destroy();
+    return {};
+  }
+  RoutineEntry e{nextRoutineId_++, host.Life(), owner ? owner->Life() : nullptr, h};
   routines_.push_back(std::move(e));
   return {routines_.back().id};
 }
 
-void Engine::StopRoutine(RoutineHandle handle) {
+void Engine::StopRoutine(const Component& host, RoutineHandle handle) {
   if (!handle) return;
   for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].id == handle.id) End(i);
+    if (routines_[i].id == handle.id && routines_[i].hostLife == host.Life()) End(i);
 }
 
 void Engine::StopRoutinesOf(const Component& host) {
   // By index: ending a routine runs its locals' destructors, which may start others.
+  const LifeToken* token = host.Life().get();
   for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].host == &host) End(i);
+    if (routines_[i].hostLife.get() == token) End(i);
 }
+
+bool Engine::Alive(const RoutineEntry& e) {
+  return e.hostLife->target && (!e.ownerLife || e.ownerLife->target);
+}
+
+Component* Engine::HostOf(const RoutineEntry& e) { return static_cast<Component*>(e.hostLife->target); }
 
 void Engine::End(size_t index) {
   RoutineEntry& e = routines_[index];
@@ -181,13 +192,13 @@ void Engine::End(size_t index) {
 bool Engine::IsRoutineRunning(uint64_t id) const {
   if (id == 0) return false;
   for (auto& e : routines_)
-    if (e.id == id) return !e.stopped && e.handle && !e.handle.done();
+    if (e.id == id) return !e.stopped && e.handle && !e.handle.done() && Alive(e);
   return false;
 }
 
 size_t Engine::RoutineCount() const {
   return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const RoutineEntry& e) { return !e.stopped && !e.handle.done(); }));
+                                           [](const RoutineEntry& e) { return !e.stopped && e.handle && !e.handle.done() && Alive(e); }));
 }
 
 bool Engine::Ready(const RoutineEntry& e, bool endOfFrame) const {
@@ -219,7 +230,7 @@ void Engine::Resume(size_t index) {
   RoutineEntry& e = routines_[index];
   e.running = false;
   if (h.done() && h.promise().error) {
-    LogRoutineError(e.hostLife->target ? e.host : nullptr, h.promise().error);
+    LogRoutineError(HostOf(e), h.promise().error);
     h.promise().error = nullptr;
   }
 }
@@ -233,18 +244,18 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
       RoutineEntry* e = &routines_[i];
-      if (e->stopped || !e->handle || e->handle.done() || !e->hostLife->target) continue;
+      if (e->stopped || !e->handle || e->handle.done() || !Alive(*e)) continue;
       bool waitingOnRoutine = e->handle.promise().wait.kind == WaitKind::Routine;
       if (pass > 0 && !waitingOnRoutine) continue;
       try {
         if (!Ready(*e, endOfFrame)) continue;
       } catch (const std::exception& ex) {
         // The condition may have started routines: look the entry up again.
-        LogComponentException(*routines_[i].host, "routine condition", ex.what());
+        LogComponentException(*HostOf(routines_[i]), "routine condition", ex.what());
         End(i);
         continue;
       } catch (...) {
-        LogComponentException(*routines_[i].host, "routine condition", "unknown exception");
+        LogComponentException(*HostOf(routines_[i]), "routine condition", "unknown exception");
         End(i);
         continue;
       }
@@ -257,7 +268,7 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 
 void Engine::CollectFinishedRoutines() {
   auto it = std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& e) {
-    bool gone = e.stopped || !e.handle || e.handle.done() || !e.hostLife->target;
+    bool gone = e.stopped || !e.handle || e.handle.done() || !Alive(e);
     if (gone && !e.running && e.handle) {
       e.handle.destroy();
       e.handle = nullptr;

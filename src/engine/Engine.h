@@ -14,6 +14,7 @@
 namespace mk {
 
 class Component;
+class Object;
 class Scene;
 struct LifeToken;
 
@@ -49,9 +50,11 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Routine scheduler (used by Component).
-  RoutineHandle AdoptRoutine(Component& host, Routine routine);
-  void StopRoutine(RoutineHandle handle);
+  // Routine scheduler (used by Component). A routine ends with its host, and
+  // also with `owner` when one is given (a delayed call hosted on a service).
+  RoutineHandle AdoptRoutine(Component& host, Routine routine, const Object* owner = nullptr);
+  // Stops the routine only if `host` started it.
+  void StopRoutine(const Component& host, RoutineHandle handle);
   void StopRoutinesOf(const Component& host);
   bool IsRoutineRunning(uint64_t id) const;
   size_t RoutineCount() const;
@@ -59,12 +62,15 @@ class Engine {
  private:
   struct RoutineEntry {
     uint64_t id;
-    Component* host;
+    // Hosts and owners are known by their life tokens, never their address.
     std::shared_ptr<LifeToken> hostLife;
+    std::shared_ptr<LifeToken> ownerLife;  // null: the host alone decides
     Routine::Handle handle;
     bool running = false;
     bool stopped = false;
   };
+  static bool Alive(const RoutineEntry& e);
+  static Component* HostOf(const RoutineEntry& e);
   void ResumeRoutines(bool endOfFrame);
   bool Ready(const RoutineEntry& e, bool endOfFrame) const;
   void Resume(size_t index);

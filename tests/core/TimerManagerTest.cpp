@@ -9,6 +9,7 @@ namespace {
 
 class Timers : public EngineTest {
  protected:
+  GameObject* owner = Create("owner");
   std::vector<uint64_t> calls;
   std::function<void()> Record() {
     return [this] { calls.push_back(Time::frameCount()); };
@@ -17,18 +18,18 @@ class Timers : public EngineTest {
 
 TEST_F(Timers, NegativeNeverZeroNextFrameRepeatUntilStopped) {
   Frames(1);
-  TimerManager::DelayCall(-1, Record(), false);
+  TimerManager::DelayCall(owner, -1, Record(), false);
   Frames(5);
   EXPECT_TRUE(calls.empty());
 
   // Started between frames 6 and 7: it waits for the end of frame 7, so it
   // fires once, in frame 8.
-  TimerManager::DelayCall(0, Record(), false);
+  TimerManager::DelayCall(owner, 0, Record(), false);
   Frames(3);
   EXPECT_EQ(calls, (std::vector<uint64_t>{8}));
 
   calls.clear();
-  RoutineHandle h = TimerManager::DelayCall(2, Record(), true);  // after frame 9
+  RoutineHandle h = TimerManager::DelayCall(owner, 2, Record(), true);  // after frame 9
   Seconds(6);
   EXPECT_EQ(calls, (std::vector<uint64_t>{129, 249, 369}));
   TimerManager::StopDelayCall(h);
@@ -42,7 +43,7 @@ TEST_F(Timers, ZeroDelayStartedInsideAFrameFiresInTheNextOne) {
     std::function<void()> cb;
     bool done = false;
     void Update() override {
-      if (!done) TimerManager::DelayCall(0, cb, false);
+      if (!done) TimerManager::DelayCall(this, 0, cb, false);
       done = true;
     }
   };
@@ -56,20 +57,63 @@ TEST_F(Timers, DelaysKeepTheirRealLengthWhateverTheTimeScale) {
     calls.clear();
     Time::SetTimeScale(scale);
     uint64_t start = Time::frameCount();
-    TimerManager::DelayCall(1, Record(), false);
+    TimerManager::DelayCall(owner, 1, Record(), false);
     Seconds(2);
     EXPECT_EQ(calls, (std::vector<uint64_t>{start + 60})) << "scale " << scale;
   }
 }
 
 TEST_F(Timers, StopAfterTheSingletonWasDestroyedDoesNothing) {
-  RoutineHandle h = TimerManager::DelayCall(1, Record(), false);
+  RoutineHandle h = TimerManager::DelayCall(owner, 1, Record(), false);
   scene().Destroy(&TimerManager::Instance()->gameObject());
   Frames(1);
   TimerManager::StopDelayCall(h);
   EXPECT_FALSE(TimerManager::HasInstance());
   Seconds(2);
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Timers, ADelayedCallEndsWithItsOwnerButNotWithItsOwnersInactivity) {
+  GameObject* other = Create("other");
+  RoutineHandle h = TimerManager::DelayCall(owner, 1, Record(), true);
+  TimerManager::DelayCall(other, 1, Record(), true);
+  other->SetActive(false);  // inactive owners still get their calls
+  Seconds(1);
+  EXPECT_EQ(calls.size(), 2u);
+  scene().Destroy(owner);
+  EXPECT_FALSE(engine->IsRoutineRunning(h.id));
+  // An owner already gone starts nothing.
+  EXPECT_FALSE(TimerManager::DelayCall(owner, 1, Record()));
+  Seconds(2);
+  EXPECT_EQ(calls.size(), 4u);  // only the other one's
+  EXPECT_EQ(engine->RoutineCount(), 1u);
+}
+
+// Routines of one host are out of reach of every other: handles are not a
+// licence to stop someone else's work.
+TEST_F(Timers, OnlyTheHostThatStartedARoutineCanStopIt) {
+  struct Worker : Component {
+    int ticks = 0;
+    Routine Tick() {
+      for (;;) {
+        co_await NextFrame{};
+        ++ticks;
+      }
+    }
+  };
+  auto* a = owner->AddComponent<Worker>();
+  auto* b = Create("b")->AddComponent<Worker>();
+  RoutineHandle mine = a->StartRoutine(a->Tick());
+  RoutineHandle delayed = TimerManager::DelayCall(owner, 1, Record());
+  TimerManager::StopDelayCall(mine);
+  b->StopRoutine(mine);
+  b->StopRoutine(delayed);
+  Frames(60);
+  EXPECT_EQ(a->ticks, 60);
+  EXPECT_EQ(calls.size(), 1u);
+  a->StopRoutine(mine);
+  Frames(2);
+  EXPECT_EQ(a->ticks, 60);
 }
 
 TEST(Connectivity, FollowsReachabilityAndOfflineFlag) {
