@@ -33,7 +33,8 @@ void MakeupStepInfoDraw::Describe(Fields<MakeupStepInfoDraw>& f) {
 
 void MakeupStepInfoDraw::OnEnable() {
   if (EventDispatcher* bus = EventDispatcher::Instance())
-    bus->RegisterListener(EventID::CheckDraw, EventCallback::Of(this, &MakeupStepInfoDraw::OnCheckLevelDrawHandler));
+    checkDraw_ =
+        bus->RegisterListener(EventID::CheckDraw, EventCallback::Of(this, &MakeupStepInfoDraw::OnCheckLevelDrawHandler));
   // The shape and its hints are guides for the recogniser, not pictures to show.
   if (SpriteRenderer* shape = drawObject.Get()) shape->color = glm::vec4(0.f);
   hints.clear();
@@ -45,11 +46,7 @@ void MakeupStepInfoDraw::OnEnable() {
   }
 }
 
-void MakeupStepInfoDraw::OnDisable() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance()->RemoveListener(EventID::CheckDraw,
-                                                EventCallback::Of(this, &MakeupStepInfoDraw::OnCheckLevelDrawHandler));
-}
+void MakeupStepInfoDraw::OnDisable() { checkDraw_.Disconnect(); }
 
 void MakeupStepInfoDraw::OnCheckLevelDrawHandler(const EventParam& param) {
   const CheckData* data = std::any_cast<CheckData>(&param);

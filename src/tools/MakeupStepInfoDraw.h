@@ -42,6 +42,7 @@ class MakeupStepInfoDraw : public MakeupStepInfo {
 
  private:
   bool warnedShape_ = false;
+  EventConnection checkDraw_;  // held while active
 };
 
 }  // namespace mk
