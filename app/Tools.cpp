@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/FileIo.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
@@ -96,15 +95,13 @@ int Validate(const std::vector<std::string>& files) {
       rel = (!ec && !r.empty() && r.string().rfind("..", 0) != 0) ? r.string() : file;
     }
     std::string full = fs::exists(Paths::Content(rel)) ? Paths::Content(rel) : file;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-      std::printf("%s: cannot open\n", file.c_str());
+    auto text = ReadTextFile(full);
+    if (!text) {
+      std::printf("%s: %s\n", file.c_str(), text.error().What().c_str());
       ++problems;
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    for (auto& e : Check(rel, full, text.str())) {
+    for (auto& e : Check(rel, full, *text)) {
       std::printf("%s\n", e.c_str());
       ++problems;
     }

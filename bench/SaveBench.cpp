@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/nrbf/NrbfReader.h"
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto read = mk::nrbf::ReadGameData(std::span(data, size));

@@ -2,19 +2,18 @@
 
 #include <variant>
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Paths.h"
 
 namespace mk {
 
 std::string ReadContentText(const std::string& file, std::vector<std::string>& errors) {
-  std::string why;
-  auto bytes = ReadFileBytes(Paths::Content(file), &why);
-  if (!bytes) {
-    errors.push_back(file + ": cannot be read (" + why + ")");
+  auto text = ReadTextFile(Paths::Content(file));
+  if (!text) {
+    errors.push_back(file + ": cannot be read (" + text.error().Message() + ")");
     return {};
   }
-  return std::string(bytes->begin(), bytes->end());
+  return std::move(text).value();
 }
 
 std::shared_ptr<GameConfig> GameConfigFromJsonText(const std::string& text, const std::string& file,

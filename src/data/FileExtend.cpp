@@ -10,8 +10,9 @@
 #include <filesystem>
 
 #include "data/SaveRecords.h"
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 #include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/WallClock.h"
@@ -69,25 +70,25 @@ void FileExtend::SaveData(const std::string& fileName, const GameData& obj) {
 
 std::unique_ptr<GameData> FileExtend::LoadData(const std::string& fileName) {
   const std::string path = FileNameToPath(fileName + ".gd");
-  if (!FileExists(path)) {
+  auto bytes = ReadFile(path);
+  if (!bytes && bytes.error().problem == FileProblem::Missing) {
     log::Warn("[LoadData] Error " + fileName + " NOT found");
     return nullptr;
   }
   std::string failure;
-  try {
-    std::string why;
-    if (auto bytes = ReadFileBytes(path, &why)) {
+  if (bytes) {
+    try {
       auto result = nrbf::ReadGameData(*bytes);
       if (result) {
         log::Info("[LoadData] Done: " + fileName);
         return std::make_unique<GameData>(std::move(result).value());
       }
       failure = result.error().message;
-    } else {
-      failure = why;
+    } catch (const std::exception& ex) {
+      failure = ex.what();
     }
-  } catch (const std::exception& ex) {
-    failure = ex.what();
+  } else {
+    failure = bytes.error().Message();
   }
   log::Error("[LoadData]: Exception: " + fileName + " " + failure);
   MoveAside(path);

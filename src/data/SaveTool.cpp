@@ -1,21 +1,19 @@
 #include "data/SaveTool.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "data/nrbf/SaveFile.h"
-#include "data/nrbf/SaveJson.h"
+#include "data/SaveFile.h"
+#include "data/SaveJson.h"
 #include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 
 namespace mk {
 
 int RunSaveDump(const std::string& file) {
-  std::string error;
-  auto bytes = ReadFileBytes(file, &error);
+  auto bytes = ReadFile(file);
   if (!bytes) {
-    std::fprintf(stderr, "makeover save dump: %s\n", error.c_str());
+    std::fprintf(stderr, "makeover save dump: %s\n", bytes.error().Message().c_str());
     return 1;
   }
   auto graph = nrbf::ReadGameData(*bytes);
@@ -28,16 +26,14 @@ int RunSaveDump(const std::string& file) {
 }
 
 int RunSaveWrite(const std::string& jsonFile, const std::string& gdFile) {
-  std::ifstream in(jsonFile, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "makeover save write: cannot open %s\n", jsonFile.c_str());
+  auto text = ReadTextFile(jsonFile);
+  if (!text) {
+    std::fprintf(stderr, "makeover save write: %s\n", text.error().Message().c_str());
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text.str());
+    j = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
     std::fprintf(stderr, "makeover save write: %s: broken JSON at byte %zu: %s\n", jsonFile.c_str(), e.byte, e.what());
     return 1;

@@ -8,6 +8,7 @@
 
 #include "data/StagesAsset.h"
 #include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Paths.h"
 
 namespace mk {
@@ -86,15 +87,20 @@ int RunStagesTool(const std::string& file, const std::string& op, const std::vec
 
   // A path as given, else one under content/ ("data/Stages.json").
   std::string path = file;
-  if (!FileExists(path) && FileExists(Paths::Content(file))) path = Paths::Content(file);
-  std::string error;
-  auto bytes = ReadFileBytes(path, &error);
-  if (!bytes) {
-    std::fprintf(stderr, "makeover stages: %s\n", error.c_str());
+  auto text = ReadTextFile(path);
+  if (!text && text.error().problem == FileProblem::Missing) {
+    auto underContent = ReadTextFile(Paths::Content(file));
+    if (underContent || underContent.error().problem != FileProblem::Missing) {
+      path = Paths::Content(file);
+      text = std::move(underContent);
+    }
+  }
+  if (!text) {
+    std::fprintf(stderr, "makeover stages: %s\n", text.error().Message().c_str());
     return 1;
   }
   std::vector<std::string> problems;
-  auto asset = StagesAsset::FromJsonText(std::string(bytes->begin(), bytes->end()), file, problems);
+  auto asset = StagesAsset::FromJsonText(*text, file, problems);
   if (!asset) {
     for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     return 1;

@@ -1,20 +1,19 @@
 #pragma once
-// Every file the game writes goes through here: a temporary file in the same
-// folder, flushed and synced, renamed over the target, then the folder
-// synced — a crash at any instant leaves either the old or the new file.
+// Every file the game writes goes through here: a temporary file of its own
+// in the same folder, synced, renamed over the target, then the folder
+// synced — a crash at any instant leaves either the old or the new file, and
+// two writers of one file (a second game, a tool) each replace it whole.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace mk {
 
-// Returns an error message, or nothing on success.
+// Returns an error message naming the path, or nothing on success. No
+// temporary file is left behind by a write that returns.
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view text);
-// Whole file, or nothing when it is missing or unreadable (error says which).
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr);
-bool FileExists(const std::string& path);
 
 }  // namespace mk

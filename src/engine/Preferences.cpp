@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -28,11 +29,14 @@ void Preferences::ResetForTests() { Instance().reset(); }
 Preferences::Preferences(std::string path) : path_(std::move(path)) { Load(); }
 
 void Preferences::Load() {
-  if (!FileExists(path_)) return;
-  std::string error;
-  auto bytes = ReadFileBytes(path_, &error);
+  auto bytes = ReadFile(path_);
   if (!bytes) {
-    log::Error("[Prefs] " + error);
+    // No file yet is the first run. A file that is there but cannot be read
+    // may still hold the player's settings: it stays as it is for this run.
+    if (bytes.error().problem != FileProblem::Missing) {
+      log::Error("[Prefs] " + bytes.error().Message() + "; starting empty and leaving the file alone");
+      keepFile_ = true;
+    }
     return;
   }
   try {
@@ -104,6 +108,10 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
   if (!dirty_) return true;
+  if (keepFile_) {
+    log::Warn("[Prefs] not saved: " + path_ + " could not be read at start and is kept as it is");
+    return false;
+  }
   nlohmann::json j = nlohmann::json::object();
   for (auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value))

@@ -29,7 +29,8 @@ class Preferences {
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the file if anything changed since the last save.
+  // Writes the file if anything changed since the last save; refuses (false)
+  // when the file was there at load but could not be read.
   bool Save();
 
   const std::string& path() const { return path_; }
@@ -39,6 +40,7 @@ class Preferences {
   std::string path_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool keepFile_ = false;  // the file was there but unreadable: never overwritten
 };
 
 }  // namespace mk

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "data/nrbf/SaveFile.h"
-#include "data/nrbf/SaveJson.h"
+#include "data/SaveFile.h"
+#include "data/SaveJson.h"
 #include "data/SaveTestSupport.h"
 
 namespace mk::test {

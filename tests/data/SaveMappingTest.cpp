@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 #include "data/SaveGraphBuilder.h"
 
 namespace mk::test {

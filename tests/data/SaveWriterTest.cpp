@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "data/nrbf/NrbfReader.h"
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 
 namespace mk::test {
 namespace {

@@ -1,5 +1,9 @@
-# Runs a command and checks its exit code: -DEXPECT=N -DCMD="a;b;c"
-execute_process(COMMAND ${CMD} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+# Runs a command and checks its exit code: -DEXPECT=N -DCMD="a;b;c", and with
+# -DOUTPUT=REGEX that its output (stdout and stderr together) matches.
+execute_process(COMMAND ${CMD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL EXPECT)
-  message(FATAL_ERROR "${CMD} exited with ${rc}, expected ${EXPECT}")
+  message(FATAL_ERROR "${CMD} exited with ${rc}, expected ${EXPECT}\n${out}")
+endif()
+if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
+  message(FATAL_ERROR "${CMD}: output does not match \"${OUTPUT}\":\n${out}")
 endif()

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <unordered_map>
 
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -27,7 +28,12 @@ struct Decoded {
 // long tracks cost nothing and no audio device is needed. RIFF is
 // little-endian, as is every machine the game runs on.
 std::optional<Decoded> ReadWav(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
+  auto bytes = ReadTextFile(file);
+  if (!bytes) {
+    error = bytes.error().What();
+    return std::nullopt;
+  }
+  std::istringstream in(std::move(bytes).value(), std::ios::binary);
   auto u16 = [&](uint16_t& v) { return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), 2)); };
   auto u32 = [&](uint32_t& v) { return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), 4)); };
   char id[4];

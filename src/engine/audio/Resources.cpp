@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -27,17 +26,15 @@ std::string ResourcePath(std::string_view path) {
 }  // namespace
 
 std::shared_ptr<const TextAsset> ResourceType<TextAsset>::FromFile(const std::string& contentPath) {
-  std::ifstream in(Paths::Content(contentPath), std::ios::binary);
-  if (!in) {
-    log::Error("[Resources] cannot read " + contentPath);
+  auto text = ReadTextFile(Paths::Content(contentPath));
+  if (!text) {
+    log::Error("[Resources] cannot read " + contentPath + ": " + text.error().What());
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   auto asset = std::make_shared<TextAsset>();
   asset->name = fs::path(contentPath).stem().string();
   asset->path = contentPath;
-  asset->text = std::move(text).str();
+  asset->text = std::move(text).value();
   return asset;
 }
 

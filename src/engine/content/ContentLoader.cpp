@@ -3,12 +3,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/FileIo.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
@@ -70,15 +69,13 @@ void ContentLoader::LoadAsync(const std::string& address, Completion done) {
   std::string full = Paths::Content(*file);
   std::string path = *file;
   std::thread([address, full, path, done] {
-    std::ifstream in(full, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = in ? ss.str() : std::string();
-    bool ok = static_cast<bool>(in);
+    auto read = ReadTextFile(full);
+    const bool ok = read.ok();
+    std::string text = ok ? std::move(read).value() : read.error().What();
     MainThreadDispatcher::Enqueue([address, path, text = std::move(text), ok, done] {
       GameObject* templ = nullptr;
       if (!ok) {
-        Fail(address, ContentFailure::Broken, path + ": cannot read");
+        Fail(address, ContentFailure::Broken, path + ": cannot read (" + text + ")");
       } else {
         PrefabResult r = Prefabs::FromText(text, path);
         for (auto& e : r.errors) Fail(address, ContentFailure::Broken, e);

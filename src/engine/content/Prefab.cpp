@@ -1,12 +1,11 @@
 #include "engine/content/Prefab.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
@@ -150,14 +149,12 @@ GameObject* Build(const Json& rootJson, LoadContext& ctx, Scene& store) {
 }
 
 std::string ReadText(const std::string& full, std::string& error) {
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    error = "cannot open";
+  auto text = ReadTextFile(full);
+  if (!text) {
+    error = "cannot open: " + text.error().What();
     return {};
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return std::move(text).value();
 }
 
 }  // namespace

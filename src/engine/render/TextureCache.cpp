@@ -8,7 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/render/Renderer.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <sstream>
@@ -11,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FileIo.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace mk {
@@ -547,11 +547,9 @@ SkeletonLoadResult SkeletonJson::Parse(std::string_view text, const std::string&
 }
 
 SkeletonLoadResult SkeletonJson::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) return {nullptr, {path + ": cannot read the file"}};
-  return Parse(text.str(), path);
+  auto text = ReadTextFile(path);
+  if (!text) return {nullptr, {path + ": cannot read the file (" + text.error().What() + ")"}};
+  return Parse(*text, path);
 }
 
 }  // namespace mk

@@ -185,7 +185,7 @@ TEST(SkeletonJson, TheAuthorsGuideExampleLoads) {
 TEST(SkeletonJson, AMissingFileIsReported) {
   const auto result = SkeletonJson::Load("/nonexistent/skeleton.json");
   EXPECT_FALSE(result);
-  EXPECT_EQ(result.errors, std::vector<std::string>{"/nonexistent/skeleton.json: cannot read the file"});
+  EXPECT_EQ(result.errors, std::vector<std::string>{"/nonexistent/skeleton.json: cannot read the file (no such file)"});
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
 #include "data/FileExtend.h"
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 #include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Paths.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
@@ -62,7 +63,7 @@ class DataManagerTest : public EngineTest {
     ASSERT_FALSE(WriteFileAtomic(save, bytes));
   }
   std::unique_ptr<GameData> ReadSave() {
-    auto bytes = ReadFileBytes(save);
+    auto bytes = ReadFile(save);
     if (!bytes) return nullptr;
     auto r = nrbf::ReadGameData(*bytes);
     return r ? std::make_unique<GameData>(std::move(r).value()) : nullptr;
@@ -268,13 +269,17 @@ TEST_F(DataManagerTest, TheSceneNamesTheAuthoredCataloguesByFile) {
   EXPECT_EQ(dm->thumbnailAsset->GetSpriteByLevel("Level_1")->name, "Level_1");
 
   PrefabResult bad = Prefabs::FromText(R"({"name": "Main", "components": [{"type": "DataManager",
-      "stagesAsset": "data/Missing.json", "gameConfig": 3}]})",
+      "stagesAsset": "data/Missing.json", "gameConfig": 3, "thumbnailAsset": "data"}]})",
                                        "scenes/Bad.scene.json");
   EXPECT_FALSE(bad);
   std::string all;
   for (auto& e : bad.errors) all += e + "\n";
-  EXPECT_EQ(bad.errors.size(), 2u) << all;
+  EXPECT_EQ(bad.errors.size(), 3u) << all;
   EXPECT_NE(all.find("DataManager.stagesAsset: data/Missing.json: cannot be read"), std::string::npos) << all;
+  EXPECT_NE(all.find("DataManager.thumbnailAsset: data: cannot be read (" + Paths::Content("data") +
+                     ": is a folder, not a file)"),
+            std::string::npos)
+      << all;
   EXPECT_NE(all.find("DataManager.gameConfig: expected the path of a file under content/"), std::string::npos) << all;
 }
 

@@ -67,7 +67,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
   // Killed children leave their temporary file behind; the save file itself is whole.
   int leftovers = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.path))
-    leftovers += e.path().filename().string().starts_with(".GameData.gd.tmp");
+    leftovers += e.path().filename().string().starts_with(".GameData.gd.");
   RecordProperty("trials", kTrials);
   RecordProperty("advanced", advanced);
   RecordProperty("leftoverTemporaryFiles", leftovers);

@@ -1,4 +1,4 @@
-#include "data/nrbf/SaveJson.h"
+#include "data/SaveJson.h"
 
 #include <limits>
 #include <utility>

@@ -6,7 +6,7 @@
 // expects another kind of object and is dropped or reported, never followed
 // forever. Shared step lists are copied into each stage, which a hostile file
 // could use to multiply work; a budget tied to the input's size stops that.
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 
 #include <algorithm>
 #include <limits>

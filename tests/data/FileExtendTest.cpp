@@ -8,7 +8,7 @@
 #include "SaveGraphs.h"
 #include "TempDir.h"
 #include "data/FileExtend.h"
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "data/nrbf/NrbfReader.h"
-#include "data/nrbf/SaveFile.h"
+#include "data/SaveFile.h"
 #include "data/SaveGraphBuilder.h"
 #include "data/SaveTestSupport.h"
 
