@@ -77,7 +77,11 @@ void DataManager::SetCurrentStage(const std::shared_ptr<StageData>& stage) {
 void DataManager::Load() {
   const auto started = Clock::now();
   auto fresh = std::make_unique<GameData>();
-  if (std::unique_ptr<GameData> stored = FileExtend::LoadData("GameData")) {
+  LoadOutcome outcome = LoadOutcome::Missing;
+  std::unique_ptr<GameData> stored = FileExtend::LoadData("GameData", &outcome);
+  // A save that could not even be read may hold the player's real progress.
+  keepSaveFile_ = outcome == LoadOutcome::Unreadable;
+  if (stored) {
     if (stored->stages && !stored->stages->empty()) {
       if (!stagesAsset) log::Warn("[DataManager] no stage catalogue: saved stages are not restored");
       for (const auto& stage : *stored->stages)
@@ -97,6 +101,11 @@ void DataManager::Load() {
 
 void DataManager::Save() {
   if (!gameData) return;
+  if (keepSaveFile_) {
+    log::Warn("[SaveData] skipped: " + FileExtend::FileNameToPath("GameData.gd") +
+              " could not be read at start and is kept as it is");
+    return;
+  }
   const auto started = Clock::now();
   gameData->stages = stagesAsset ? stagesAsset->StageSaveList() : std::vector<std::shared_ptr<StageData>>{};
   log::Info("ConvertData in " + Millis(started) + "ms");

@@ -44,7 +44,8 @@ class DataManager : public LazySingleton<DataManager> {
   void SetCurrentStage(const std::shared_ptr<StageData>& stage);
 
   // Writes the unlocked stages and the user record to GameData.gd. Does
-  // nothing before the first load.
+  // nothing before the first load, nor (one line each time) in a run whose
+  // save file was there at load but could not be read.
   void Save();
   // Maintenance for the content authors: the catalogue back to its authored
   // state and the save data deleted.
@@ -77,6 +78,8 @@ class DataManager : public LazySingleton<DataManager> {
 
   static std::vector<std::pair<int, std::function<void()>>>& DataLoadedCallbacks();
   static std::function<void()>& Bootstrap();
+
+  bool keepSaveFile_ = false;
 };
 
 }  // namespace mk

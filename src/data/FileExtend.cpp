@@ -68,28 +68,36 @@ void FileExtend::SaveData(const std::string& fileName, const GameData& obj) {
   }
 }
 
-std::unique_ptr<GameData> FileExtend::LoadData(const std::string& fileName) {
+std::unique_ptr<GameData> FileExtend::LoadData(const std::string& fileName, LoadOutcome* outcome) {
+  LoadOutcome ignored;
+  LoadOutcome& how = outcome ? *outcome : ignored;
   const std::string path = FileNameToPath(fileName + ".gd");
   auto bytes = ReadFile(path);
-  if (!bytes && bytes.error().problem == FileProblem::Missing) {
-    log::Warn("[LoadData] Error " + fileName + " NOT found");
+  if (!bytes) {
+    if (bytes.error().problem == FileProblem::Missing) {
+      how = LoadOutcome::Missing;
+      log::Warn("[LoadData] Error " + fileName + " NOT found");
+    } else {
+      // Nothing was read, so nothing says the file is damaged: it stays.
+      how = LoadOutcome::Unreadable;
+      log::Error("[LoadData]: Exception: " + fileName + " " + bytes.error().Message());
+      log::Warn("[LoadData] " + path + " is left as it is; this run will not save over it");
+    }
     return nullptr;
   }
   std::string failure;
-  if (bytes) {
-    try {
-      auto result = nrbf::ReadGameData(*bytes);
-      if (result) {
-        log::Info("[LoadData] Done: " + fileName);
-        return std::make_unique<GameData>(std::move(result).value());
-      }
-      failure = result.error().message;
-    } catch (const std::exception& ex) {
-      failure = ex.what();
+  try {
+    auto result = nrbf::ReadGameData(*bytes);
+    if (result) {
+      how = LoadOutcome::Loaded;
+      log::Info("[LoadData] Done: " + fileName);
+      return std::make_unique<GameData>(std::move(result).value());
     }
-  } else {
-    failure = bytes.error().Message();
+    failure = result.error().message;
+  } catch (const std::exception& ex) {
+    failure = ex.what();
   }
+  how = LoadOutcome::Broken;
   log::Error("[LoadData]: Exception: " + fileName + " " + failure);
   MoveAside(path);
   return nullptr;

@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "SaveGraphs.h"
 #include "TempDir.h"
+#include "UnreadableFile.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
 #include "data/FileExtend.h"
@@ -214,6 +215,28 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
   dm->Save();
   EXPECT_TRUE(ReadSave());
   EXPECT_EQ(ReadText(save + ".bad"), "not a save file");
+}
+
+// Out of descriptors or permissions at start: the game plays on with fresh
+// data, and the player's real progress is neither moved nor overwritten.
+TEST_F(DataManagerTest, ASaveThatCannotBeReadIsNeitherMovedNorOverwrittenThisRun) {
+  GameData stored;
+  for (int level = 1; level <= 3; ++level) stored.stages->push_back(SavedStage(level, true, level == 3));
+  WriteSave(stored);
+  const std::string before = ReadText(save);
+  auto stages = Catalogue(3);
+  DataManager* dm = Make(stages);
+  WithoutReadPermission(save, [&] { Frames(1); });
+  EXPECT_EQ(calls.back(), "loaded 2");
+  EXPECT_EQ(dm->CurrentStage(), stages->list[0]);
+  EXPECT_FALSE(stages->list[2]->isUnlocked);
+  EXPECT_FALSE(fs::exists(save + ".bad"));
+
+  dm->Save();
+  engine->SendApplicationQuit();
+  EXPECT_EQ(logs.Count("[SaveData] skipped: " + save + " could not be read at start", log::Level::Warning), 2);
+  EXPECT_EQ(logs.Count("[SaveData] Done"), 0);
+  EXPECT_EQ(ReadText(save), before);
 }
 
 TEST_F(DataManagerTest, ResetsDeleteTheSaveFileAndThePreferences) {

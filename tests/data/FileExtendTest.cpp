@@ -7,6 +7,7 @@
 
 #include "SaveGraphs.h"
 #include "TempDir.h"
+#include "UnreadableFile.h"
 #include "data/FileExtend.h"
 #include "data/SaveFile.h"
 #include "engine/Log.h"
@@ -114,6 +115,38 @@ TEST_F(FileStore, AnUnreadableFileIsMovedAsideBeforeTheGameGoesOn) {
   FileExtend::SaveData("GameData", NumberedGraph(1));
   EXPECT_EQ(ReadText(bad), cases[4].bytes);
   EXPECT_TRUE(FileExtend::LoadData("GameData"));
+}
+
+// Only a file that was read and did not decode says it is damaged; one that
+// could not be opened may be the player's intact progress.
+TEST_F(FileStore, AFileThatCannotBeOpenedStaysWhereItIs) {
+  const auto intact = nrbf::WriteGameData(NumberedGraph(3));
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder" : "no permission");
+    logs.Clear();
+    LoadOutcome outcome = LoadOutcome::Loaded;
+    std::unique_ptr<GameData> loaded;
+    if (folder) {
+      fs::create_directory(save);
+      loaded = FileExtend::LoadData("GameData", &outcome);
+    } else {
+      WriteText(save, std::string(intact.begin(), intact.end()));
+      WithoutReadPermission(save, [&] { loaded = FileExtend::LoadData("GameData", &outcome); });
+    }
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_EQ(outcome, LoadOutcome::Unreadable);
+    ASSERT_EQ(Errors(), 1);
+    EXPECT_EQ(logs.lines()[0].text, "[LoadData]: Exception: GameData " + save +
+                                         (folder ? ": is a folder, not a file" : ": cannot be opened: Permission denied"));
+    EXPECT_EQ(logs.Count("[LoadData] " + save + " is left as it is", log::Level::Warning), 1);
+    EXPECT_FALSE(fs::exists(bad));
+    if (folder) {
+      EXPECT_TRUE(fs::is_directory(save));
+      fs::remove(save);
+    } else {
+      EXPECT_EQ(ReadText(save), std::string(intact.begin(), intact.end()));
+    }
+  }
 }
 
 TEST_F(FileStore, AFailedSaveIsLoggedNotThrown) {

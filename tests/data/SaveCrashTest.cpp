@@ -1,5 +1,6 @@
 // A save killed at any instant leaves a file that loads as one of the graphs
-// that were written: the one before the interrupted save, or the new one.
+// that were written: the one before the interrupted save, or the new one. Two
+// games saving to one file at once leave one whole graph or the other.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,9 @@
 #include "TempDir.h"
 #include "data/FileExtend.h"
 #include "engine/Log.h"
+#include "engine/FileIo.h"
 #include "engine/Paths.h"
+#include "data/SaveFile.h"
 
 namespace mk::test {
 namespace {
@@ -75,6 +78,57 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFile) {
               seconds, static_cast<long>(saveUs), advanced, unchanged, leftovers);
   EXPECT_GT(advanced, 0);
   EXPECT_FALSE(std::filesystem::exists(dir.File("GameData.gd.bad")));
+}
+
+// Two processes (a second game, `makeover save write` while the game runs)
+// each save their own graph to one file, hundreds of times, while a reader
+// keeps loading it.
+TEST(SaveCrash, TwoWritersOfOneFileEachLeaveAWholeGraph) {
+  TempDir dir;
+  Paths::SetDataDir(dir.path.string());
+  log::SetConsoleLevel(log::Level::Warning);
+  constexpr int kRounds = 300;
+  const GameData graphs[2] = {NumberedGraph(5), NumberedGraph(13)};  // different sizes
+  FileExtend::SaveData("GameData", graphs[0]);
+
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      // The exit status is the number of saves that failed.
+      log::Capture logs;
+      for (int k = 0; k < kRounds; ++k) FileExtend::SaveData("GameData", graphs[w]);
+      ::_exit(std::min(logs.Count("[SaveData] Exception", log::Level::Error), 100));
+    }
+  }
+  const std::string path = FileExtend::FileNameToPath("GameData.gd");
+  int reads = 0, bad = 0, running = 2;
+  int failedSaves[2] = {-1, -1};
+  while (running > 0) {
+    auto bytes = ReadFile(path);
+    auto read = bytes ? nrbf::ReadGameData(*bytes) : nrbf::Result<GameData>(nrbf::NrbfError{bytes.error().Message()});
+    ++reads;
+    if (!read || !(SameGraph(read.value(), graphs[0]) || SameGraph(read.value(), graphs[1]))) ++bad;
+    for (int w = 0; w < 2; ++w) {
+      int status = 0;
+      if (failedSaves[w] < 0 && ::waitpid(writers[w], &status, WNOHANG) == writers[w]) {
+        failedSaves[w] = WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+        --running;
+      }
+    }
+  }
+  log::SetConsoleLevel(log::Level::Info);
+
+  EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+  EXPECT_EQ(failedSaves[0], 0);
+  EXPECT_EQ(failedSaves[1], 0);
+  auto last = FileExtend::LoadData("GameData");
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(SameGraph(*last, graphs[0]) || SameGraph(*last, graphs[1]));
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"GameData.gd"});  // no temporary file stays behind
 }
 
 }  // namespace
