@@ -119,8 +119,8 @@ void DrawCondition::CreateLine() {
   currentLine = Ref<GameObject>(line);
   LineRenderer* renderer = line->GetComponent<LineRenderer>();
   if (!renderer) {
-    if (!warnedTemplate_) {
-      warnedTemplate_ = true;
+    if (!warnedRenderer_) {
+      warnedRenderer_ = true;
       log::Warn("[DrawCondition] " + gameObject().Path() + ": lineTemplate " + original->name() +
                 " has no LineRenderer at its root; strokes are not drawn");
     }

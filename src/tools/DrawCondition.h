@@ -50,6 +50,7 @@ class DrawCondition : public Component {
   Rect screenArea_;                  // the screen drawArea was last set to
   std::vector<Collider2D*> probe_;  // reused by every probe
   bool warnedTemplate_ = false;
+  bool warnedRenderer_ = false;
   bool warnedCamera_ = false;
 };
 
