@@ -113,10 +113,11 @@ TEST_F(DrawTest, AStrokeOfTheShapesSizeOverAHintAndNoWallWins) {
 
 TEST_F(DrawTest, TheStrokeGainsAPointEveryHeldFrameAndPlaysItsSound) {
   std::vector<int> counts;
-  EventDispatcher::Instance()->RegisterListener(EventID::CheckDraw, EventCallback::Custom(nullptr, "count", [&](const EventParam& p) {
-    const CheckData& d = std::any_cast<const CheckData&>(p);
-    counts.push_back(d.lineRenderer ? d.lineRenderer->positionCount() : -1);
-  }));
+  connections.push_back(EventDispatcher::Instance()->RegisterListener(
+      EventID::CheckDraw, EventCallback::Custom(nullptr, "count", [&](const EventParam& p) {
+        const CheckData& d = std::any_cast<const CheckData&>(p);
+        counts.push_back(d.lineRenderer ? d.lineRenderer->positionCount() : -1);
+      })));
   Press({2, 2});
   Frames(1);
   ASSERT_TRUE(drawing->currentLine);

@@ -47,8 +47,8 @@ class ToolTest : public EngineTest {
   // Counts posts of `id` from now on, keeping each payload.
   std::vector<std::any>& Listen(EventID id) {
     std::vector<std::any>& out = posted[static_cast<int>(id)];
-    EventDispatcher::Instance()->RegisterListener(
-        id, EventCallback::Custom(nullptr, "test", [&out](const EventParam& p) { out.push_back(p); }));
+    connections.push_back(EventDispatcher::Instance()->RegisterListener(
+        id, EventCallback::Custom(nullptr, "test", [&out](const EventParam& p) { out.push_back(p); })));
     return out;
   }
 
@@ -56,6 +56,7 @@ class ToolTest : public EngineTest {
   Camera* camera = nullptr;
   std::vector<std::string> sounds;
   std::map<int, std::vector<std::any>> posted;
+  std::vector<EventConnection> connections;
 };
 
 }  // namespace mk::test
