@@ -13,6 +13,7 @@
 #include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/audio/detail/WavLayout.h"
 
 namespace mk {
 
@@ -25,8 +26,7 @@ struct Decoded {
 };
 
 // Reads the RIFF chunks up to the sample count; nothing is decoded, so
-// long tracks cost nothing and no audio device is needed. RIFF is
-// little-endian, as is every machine the game runs on.
+// long tracks cost nothing and no audio device is needed.
 std::optional<Decoded> ReadWav(const std::string& file, std::string& error) {
   auto bytes = ReadTextFile(file);
   if (!bytes) {
@@ -34,58 +34,18 @@ std::optional<Decoded> ReadWav(const std::string& file, std::string& error) {
     return std::nullopt;
   }
   std::istringstream in(std::move(bytes).value(), std::ios::binary);
-  auto u16 = [&](uint16_t& v) { return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), 2)); };
-  auto u32 = [&](uint32_t& v) { return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), 4)); };
-  char id[4];
-  uint32_t size = 0;
-  if (!in.read(id, 4) || std::memcmp(id, "RIFF", 4) != 0 || !u32(size) || !in.read(id, 4) ||
-      std::memcmp(id, "WAVE", 4) != 0) {
-    error = "not a RIFF WAVE file";
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::end);
-  const auto fileSize = static_cast<uint64_t>(in.tellg());
-  in.seekg(12);
-  uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
-  uint32_t rate = 0, byteRate = 0, factFrames = 0;
-  bool haveFormat = false, haveFact = false, haveData = false;
-  uint64_t dataBytes = 0;
-  while (in.read(id, 4) && u32(size)) {
-    const auto start = static_cast<uint64_t>(in.tellg());
-    if (std::memcmp(id, "fmt ", 4) == 0 && size >= 16) {
-      haveFormat = u16(tag) && u16(channels) && u32(rate) && u32(byteRate) && u16(blockAlign) && u16(bits);
-      uint16_t extra = 0, validBits = 0, subTag = 0;
-      uint32_t mask = 0;
-      // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format GUID.
-      if (haveFormat && tag == 0xFFFE && size >= 40 && u16(extra) && u16(validBits) && u32(mask) && u16(subTag))
-        tag = subTag;
-    } else if (std::memcmp(id, "fact", 4) == 0 && size >= 4) {
-      haveFact = u32(factFrames);
-    } else if (std::memcmp(id, "data", 4) == 0) {
-      haveData = true;
-      // Writers that stream often leave the size unset or too large.
-      dataBytes = std::min<uint64_t>(size, fileSize > start ? fileSize - start : 0);
-    }
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(start + size + (size & 1)));
-  }
-  if (!haveFormat || channels == 0 || rate == 0 || blockAlign == 0) {
-    error = "no usable format chunk";
-    return std::nullopt;
-  }
-  if (!haveData) {
-    error = "no data chunk";
-    return std::nullopt;
-  }
-  constexpr uint16_t kPcm = 1, kFloat = 3, kALaw = 6, kMuLaw = 7;
+  auto w = detail::ReadWavLayout(in, error);
+  if (!w) return std::nullopt;
+  using L = detail::WavLayout;
   int64_t frames = 0;
-  if (tag == kPcm || tag == kFloat || tag == kALaw || tag == kMuLaw) frames = static_cast<int64_t>(dataBytes / blockAlign);
-  else if (haveFact) frames = factFrames;  // compressed (ADPCM): the fact chunk holds the count
+  if (w->tag == L::kPcm || w->tag == L::kFloat || w->tag == L::kALaw || w->tag == L::kMuLaw)
+    frames = static_cast<int64_t>(w->dataBytes / static_cast<uint64_t>(w->blockAlign));
+  else if (w->factFrames) frames = *w->factFrames;  // compressed (ADPCM): the fact chunk holds the count
   else {
     error = "compressed samples without a sample count";
     return std::nullopt;
   }
-  return Decoded{static_cast<int>(rate), channels, frames};
+  return Decoded{w->rate, w->channels, frames};
 }
 
 // Ogg Vorbis keeps the exact sample count in its last page; vorbisfile reads

@@ -1,5 +1,6 @@
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioSamples.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/content/Prefab.h"
 
@@ -71,9 +72,9 @@ TEST_F(AudioClipTest, OggLengthIsExactAndMusicFoldersStream) {
   content.Copy("Resources/Music/Theme.ogg", "Resources/Sounds/Jingle.ogg");
   AudioClipRef theme = AudioClip::Load("Resources/Music/Theme.ogg");
   ASSERT_NE(theme, nullptr);
-  EXPECT_EQ(theme->frames(), 352800);  // soxi's count for the shipped track
+  EXPECT_EQ(theme->frames(), 1411200);  // soxi's count for the shipped track
   EXPECT_EQ(theme->frequency(), 44100);
-  EXPECT_DOUBLE_EQ(theme->length(), 8.0);
+  EXPECT_DOUBLE_EQ(theme->length(), 32.0);
   EXPECT_TRUE(theme->streamed());
   AudioClipRef jingle = AudioClip::Load("Resources/Sounds/Jingle.ogg");
   ASSERT_NE(jingle, nullptr);
@@ -116,6 +117,50 @@ TEST_F(AudioClipTest, ClipsAreCachedByPathAndBadFilesLogOnceAndGiveNull) {
   src->Play();
   Frames(1);
   EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioClipTest, DecodedWavSamplesKeepTheirValueAndOrder) {
+  auto bytes = [](std::initializer_list<int> b) {
+    std::string out;
+    for (int v : b) out += static_cast<char>(v);
+    return out;
+  };
+  float quarter = 0.25f, minusHalf = -0.5f;
+  std::string floats(reinterpret_cast<const char*>(&quarter), 4);
+  floats += std::string(reinterpret_cast<const char*>(&minusHalf), 4);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<float> samples;
+  } cases[] = {
+      {"8-bit, unsigned", Riff(Fmt(1, 1, 8000, 1, 8) + Chunk("data", bytes({0x00, 0x80, 0xC0}))), {-1.f, 0.f, 0.5f}},
+      {"16-bit stereo, interleaved", Riff(Fmt(1, 2, 8000, 4, 16) + Chunk("data", bytes({0x00, 0x40, 0x00, 0xC0}))),
+       {0.5f, -0.5f}},
+      {"24-bit, sign carried", Riff(Fmt(1, 1, 8000, 3, 24) + Chunk("data", bytes({0, 0, 0xC0, 0, 0, 0x40}))),
+       {-0.5f, 0.5f}},
+      {"32-bit", Riff(Fmt(1, 1, 8000, 4, 32) + Chunk("data", bytes({0, 0, 0, 0xC0}))), {-0.5f}},
+      {"float", Riff(Fmt(3, 1, 8000, 4, 32) + Chunk("data", floats)), {0.25f, -0.5f}},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string rel = "Resources/Sounds/pcm" + std::to_string(i++) + ".wav";
+    content.Write(rel, c.file);
+    AudioClipRef clip = AudioClip::Load(rel);
+    ASSERT_NE(clip, nullptr);
+    auto decoded = AudioSamples::Decode(*clip);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->samples, c.samples);
+    EXPECT_EQ(decoded->frames(), clip->frames());
+  }
+  content.Write("Resources/Sounds/Adpcm.wav",
+                Riff(Fmt(0x11, 1, 22050, 512, 4, U16(2) + U16(1017)) + Chunk("fact", U32(2034)) + Data(1024)));
+  AudioClipRef adpcm = AudioClip::Load("Resources/Sounds/Adpcm.wav");
+  ASSERT_NE(adpcm, nullptr);  // its length is known, its samples are not decoded here
+  EXPECT_FALSE(AudioSamples::Decode(*adpcm).has_value());
+  EXPECT_FALSE(AudioSamples::Decode(*AudioClip::Silent("quiet", 1)).has_value());
+  EXPECT_EQ(logs.Count("[Audio] cannot decode clip Resources/Sounds/Adpcm.wav: "), 1);
+  EXPECT_EQ(logs.Count("[Audio] cannot decode clip quiet"), 1);
 }
 
 TEST_F(AudioClipTest, ContentFilesNameClipsByPathAndCopiesShareThem) {

@@ -40,7 +40,7 @@ TEST_F(SdlMixer, OpensTheDeviceAndStreamsMusicWithTheSameClock) {
   music->volume = 0.75f;
   Frames(1);
   EXPECT_EQ(Mix_VolumeMusic(-1), 96);
-  music->SetTime(7.9);
+  music->SetTime(music->clip->length() - 0.1);
   Frames(12);  // wraps past the end
   EXPECT_NEAR(music->time(), 0.1, 1e-4);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
