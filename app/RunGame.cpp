@@ -96,16 +96,18 @@ int RunEngine(const Options& opt, bool headless, double step) {
 
   auto started = std::chrono::steady_clock::now();
   if (headless) {
+    // A fixed step is no stall: a long one is game time in full.
+    engine.time().maximumDeltaTime = std::max(engine.time().maximumDeltaTime, static_cast<float>(step));
     if (opt.frames) engine.RunFrames(*opt.frames, step);
     else engine.RunSeconds(opt.seconds.value_or(3.0), step);
   } else {
-    // Real time: each frame advances by the time since the last one, capped
-    // so a stall (a dragged window) does not jump the game forward.
+    // Real time: each frame advances by the wall time since the last one; the
+    // engine caps game time after a stall, real-time waits keep the full time.
     auto last = std::chrono::steady_clock::now();
     uint64_t frames = 0;
     while (!engine.quitRequested()) {
       auto now = std::chrono::steady_clock::now();
-      double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       engine.Frame(dt);
       ++frames;

@@ -54,12 +54,16 @@ void Engine::Frame(double realDelta) {
   Scene& scene = *scene_;
   scene.inFrame = true;
 
-  // 1. Clocks: real delta, scaled delta = real x time scale.
+  // 1. Clocks: real delta in full (real-time waits follow the wall clock);
+  // scaled delta = real x time scale, the real part capped so a stall does
+  // not jump the game forward.
+  if (!(realDelta > 0)) realDelta = 0;  // also NaN
+  const double gameDelta = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
   time_.frameCount++;
   time_.unscaledDeltaTime = static_cast<float>(realDelta);
-  time_.deltaTime = static_cast<float>(realDelta * time_.timeScale);
+  time_.deltaTime = static_cast<float>(gameDelta);
   time_.unscaledTime += realDelta;
-  time_.time += realDelta * time_.timeScale;
+  time_.time += gameDelta;
   WallClock::Advance(realDelta);
 
   // 2. Platform events: window, focus, pointer input and its callbacks.

@@ -36,7 +36,8 @@ class Engine {
   Scene& templates() { return *templates_; }
   TimeState& time() { return time_; }
 
-  // Runs one frame, `realDelta` seconds after the previous one.
+  // Runs one frame, `realDelta` seconds of wall time after the previous one
+  // (uncapped: the game-time cap is TimeState::maximumDeltaTime).
   void Frame(double realDelta);
   // Headless driver: fixed steps as fast as the CPU allows.
   void RunFrames(uint64_t frames, double stepSeconds = 1.0 / 60.0);

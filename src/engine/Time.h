@@ -11,6 +11,9 @@ struct TimeState {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
+  // Longest game-time step of one frame: a stall (a dragged window, an app
+  // in the background) must not jump the game forward. Real time is never cut.
+  float maximumDeltaTime = 0.1f;
   uint64_t frameCount = 0;
   int targetFrameRate = -1;
 };
@@ -23,6 +26,8 @@ class Time {
   static double unscaledTime();
   static float timeScale();
   static void SetTimeScale(float scale);
+  static float maximumDeltaTime();
+  static void SetMaximumDeltaTime(float seconds);
   static uint64_t frameCount();
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);

@@ -65,6 +65,21 @@ TEST_F(Routines, GameTimeFreezesAtScaleZeroRealTimeDoesNot) {
   EXPECT_EQ(host->marks, (std::vector<uint64_t>{60, 150}));
 }
 
+TEST_F(Routines, AStallCountsInFullForRealTimeAndIsCappedForGameTime) {
+  host->StartRoutine(host->GameWait(2.0));
+  host->StartRoutine(host->RealWait(2.0));
+  Frames(1);
+  engine->Frame(3.0);  // the window was dragged for three seconds
+  EXPECT_EQ(host->marks, (std::vector<uint64_t>{2}));
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 3.f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), Time::maximumDeltaTime());
+  EXPECT_NEAR(Time::unscaledTime(), kStep + 3.0, 1e-9);
+  EXPECT_NEAR(Time::time(), kStep + Time::maximumDeltaTime(), 1e-6);
+  Time::SetTimeScale(0.5f);
+  engine->Frame(1.0);  // the cap applies to the real part; the scale comes on top
+  EXPECT_FLOAT_EQ(Time::deltaTime(), Time::maximumDeltaTime() * 0.5f);
+}
+
 TEST_F(Routines, WaitsForAnotherRoutineConditionAndEndOfFrame) {
   host->StartRoutine(host->Parent());
   host->StartRoutine(host->Until());

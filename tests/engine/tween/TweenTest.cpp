@@ -107,6 +107,16 @@ TEST_P(ClockTest, GameTimeStandsStillAtTimeScaleZeroRealTimeRunsOn) {
   EXPECT_EQ(realDone, 1);
 }
 
+TEST_P(ClockTest, AStallCountsInFullForRealTimeAndIsCappedForGameTime) {
+  int gameDone = 0, realDone = 0;
+  GetParam().make(*this, [&] { ++gameDone; });
+  GetParam().make(*this, [&] { ++realDone; }).SetRealTime();
+  Frames(1);
+  engine->Frame(3.0);  // the window was dragged for three seconds
+  EXPECT_EQ(realDone, 1);
+  EXPECT_EQ(gameDone, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Clocks, ClockTest, ::testing::ValuesIn(kClockCases), [](const auto& info) {
   std::string n = info.param.name;
   for (char& c : n)
