@@ -1,7 +1,11 @@
 // makeover: plays in a window, or headless at a fixed step for tests,
 // screenshots and the autoplay bot; also the save-file and content tools.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <filesystem>
 
 #include "Options.h"
@@ -13,17 +17,46 @@
 // process's life (SDL never shuts it down); that is not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
+namespace {
+
+// Digits only: CLI11 alone reads "-1" as 2^64-1 and runs until killed.
+const CLI::Validator kCount(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      auto [stop, ec] = std::from_chars(text.data(), end, value);
+      if (text.empty() || ec != std::errc() || stop != end)
+        return "not a whole number from 0 to " + std::to_string(UINT64_MAX) + ": " + text;
+      return {};
+    },
+    "COUNT");
+
+// NaN passes CLI11's range checks; infinity would never end a run.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      const char* end = text.data() + text.size();
+      auto [stop, ec] = std::from_chars(text.data(), end, value);
+      if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value)) return "not a finite number: " + text;
+      return {};
+    },
+    "FINITE");
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace mk;
   CLI::App cli{"Makeover — a one-finger makeover game"};
   cli.set_version_flag("--version", MAKEOVER_VERSION);
   app::Options opt;
   cli.add_flag("--headless", opt.headless, "Run without a window at a fixed time step, as fast as possible");
-  auto* secondsOpt = cli.add_option("--seconds", opt.seconds, "Stop after this many simulated seconds")->check(CLI::NonNegativeNumber);
-  cli.add_option("--frames", opt.frames, "Stop after this many frames")->excludes(secondsOpt);
+  auto* secondsOpt = cli.add_option("--seconds", opt.seconds, "Stop after this many simulated seconds")
+                         ->check(kFinite & CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kCount)->excludes(secondsOpt);
   cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG after the run");
   cli.add_flag("--autoplay", opt.autoplay, "Let the bot play");
-  cli.add_option("--step-ms", opt.stepMs, "Fixed time step of headless runs in milliseconds")->check(CLI::PositiveNumber);
+  cli.add_option("--step-ms", opt.stepMs, "Fixed time step of headless runs in milliseconds")
+      ->check(kFinite & CLI::PositiveNumber);
   cli.add_option("--data-dir", opt.dataDir, "Folder for the save file, preferences and logs");
   cli.add_flag("--offline", opt.offline, "Behave as if no network were available");
   cli.add_option("--lang", opt.lang, "Language name, e.g. English or Vietnamese");
@@ -54,6 +87,13 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
+  }
+
+  // The run is counted in frames: seconds over the step must fit the count.
+  if (opt.seconds && !(*opt.seconds / (opt.stepMs / 1000.0) < 0x1p64)) {
+    std::fprintf(stderr, "--seconds: %g s at a step of %g ms is more frames than can be counted\n", *opt.seconds,
+                 opt.stepMs);
+    return 2;
   }
 
   if (*dump) return app::SaveDump(dumpFile);

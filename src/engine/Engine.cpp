@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -113,10 +114,14 @@ void Engine::RunFrames(uint64_t frames, double stepSeconds) {
 }
 
 void Engine::RunSeconds(double seconds, double stepSeconds) {
-  if (stepSeconds <= 0) return;
+  if (!(stepSeconds > 0) || !(seconds >= 0)) return;
   // Round so 2 s at 1/60 s is exactly 120 frames despite float steps.
-  auto frames = static_cast<uint64_t>(seconds / stepSeconds + 0.5);
-  RunFrames(frames, stepSeconds);
+  const double frames = seconds / stepSeconds + 0.5;
+  if (!(frames < 0x1p64)) {
+    log::Warn("[Engine] RunSeconds: " + std::to_string(seconds) + " s is more frames than can be counted");
+    return;
+  }
+  RunFrames(static_cast<uint64_t>(frames), stepSeconds);
 }
 
 void Engine::SendApplicationFocus(bool focus) {
