@@ -76,16 +76,20 @@ void ObjectPool::CreatePool(GameObject* templ, int initialSize) {
 GameObject* ObjectPool::Spawn(GameObject* templ, Transform* parent, glm::vec3 localPosition, float localRotation) {
   ObjectPool* pool = Instance();
   if (!templ || !pool) return nullptr;
-  Key key = templ->Life().get();
-  auto it = pool->pooledObjects.find(key);
+  const Key key = templ->Life().get();
+  // Only what the lookup found is kept: the instance's Awake/OnEnable below
+  // may create pools and so move the map's contents.
+  bool pooled = false;
   GameObject* obj = nullptr;
-  if (it != pool->pooledObjects.end()) {
+  if (auto it = pool->pooledObjects.find(key); it != pool->pooledObjects.end()) {
+    pooled = true;
     auto& idle = it->second.idle;
     while (!idle.empty() && !obj) {
       obj = idle.front().Get();  // instances destroyed meanwhile are dropped
       idle.erase(idle.begin());
     }
   }
+  Ref<ObjectPool> poolRef(pool);
   Scene& scene = pool->gameObject().scene();
   if (!obj) obj = scene.Instantiate(*templ, nullptr);
   if (!obj) return nullptr;  // a destroyed template
@@ -93,9 +97,11 @@ GameObject* ObjectPool::Spawn(GameObject* templ, Transform* parent, glm::vec3 lo
   obj->transform().SetLocalPosition(localPosition);
   obj->transform().SetLocalRotation(localRotation);
   obj->transform().SetLocalScale(glm::vec3(1.f));
+  Ref<GameObject> instance(obj);
   obj->SetActive(true);
-  if (it != pool->pooledObjects.end()) pool->spawnedObjects[obj->Life().get()] = {Ref<GameObject>(obj), key};
-  return obj;
+  // Its callbacks may have destroyed the instance or the pool itself.
+  if (pooled && instance && poolRef) poolRef->spawnedObjects[obj->Life().get()] = {instance, key};
+  return instance.Get();
 }
 
 void ObjectPool::Recycle(GameObject* instance) {

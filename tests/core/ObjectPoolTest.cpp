@@ -3,6 +3,7 @@
 #include "core/ObjectPool.h"
 #include "core/TransformExtend.h"
 #include "engine/Time.h"
+#include "engine/content/Describe.h"
 
 namespace mk::test {
 namespace {
@@ -85,6 +86,30 @@ TEST_F(Pool, ManualModeCreatesNothingUntilAsked) {
   EXPECT_FALSE(ObjectPool::HasPool(templ));
   ObjectPool::CreateStartupPools();
   EXPECT_EQ(ObjectPool::IdleCount(templ), 2u);
+}
+
+// Wakes up making pools of its own: enough to make the pool's map grow.
+class MakesPools : public Component {
+ public:
+  static void Describe(Fields<MakesPools>&) {}
+
+ protected:
+  void Awake() override {
+    for (int i = 0; i < 64; ++i) ObjectPool::CreatePool(gameObject().scene().CreateObject("T"), 0);
+  }
+};
+
+TEST_F(Pool, AnInstanceThatMakesPoolsAsItWakesIsStillRecordedAsOut) {
+  RegisterComponent<MakesPools>("MakesPools");
+  templ->SetActive(false);
+  templ->AddComponent<MakesPools>();
+  ObjectPool::CreatePool(templ, 0);
+  GameObject* o = ObjectPool::Spawn(templ, &parent->transform());
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(o->activeInHierarchy());
+  ObjectPool::Recycle(o);  // known as out, so it goes back rather than being destroyed
+  EXPECT_EQ(ObjectPool::IdleCount(templ), 1u);
+  EXPECT_EQ(ObjectPool::Spawn(templ, &parent->transform()), o);
 }
 
 TEST(TransformHelpers, ScaleAndChildren) {
