@@ -12,24 +12,44 @@ GameObject::~GameObject() {
   // Children and components go with their owner; clear tokens first so no
   // handle reads a half-destroyed object.
   Kill();
+  // The subtree goes without recursion, which a deep tree would overflow:
+  // every descendant level by level, then freed from the deepest end, so
+  // each object still has its parent while it is freed.
+  std::vector<std::unique_ptr<GameObject>> all = std::move(children_);
+  children_.clear();
+  for (size_t i = 0; i < all.size(); ++i) {
+    auto kids = std::move(all[i]->children_);
+    all[i]->children_.clear();
+    for (auto& kid : kids) all.push_back(std::move(kid));
+  }
+  while (!all.empty()) all.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {
   if (!scene_->runsCallbacks()) return false;
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_ || o->destroyed_) return false;
-  return true;
+  return scene_->ActiveInHierarchy(*this);
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   activeSelf_ = active;
+  scene_->ActivityChanged();
   scene_->RefreshActiveState(*this);
 }
 
 std::string GameObject::Path() const {
-  std::string path = name_;
-  for (const GameObject* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+  std::vector<const std::string*> names;
+  size_t length = 0;
+  for (const GameObject* o = this; o; o = o->parent_) {
+    names.push_back(&o->name_);
+    length += o->name_.size() + 1;
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) path += '/';
+    path += **it;
+  }
   return path;
 }
 

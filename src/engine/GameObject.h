@@ -1,6 +1,7 @@
 #pragma once
 // A named node of the scene: active flag, tag, transform, children and an
 // ordered list of components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,10 @@ class GameObject final : public Object {
   // Whether this object's components currently count as active; kept so a
   // change anywhere up the tree calls OnEnable/OnDisable exactly once.
   bool activeState_ = false;
+  // activeInHierarchy as of the scene's activity epoch `activeEpoch_`; a
+  // lookup climbs only to the nearest ancestor that knows its answer.
+  mutable bool activeCache_ = false;
+  mutable uint64_t activeEpoch_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

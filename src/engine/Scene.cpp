@@ -152,6 +152,25 @@ void Scene::RefreshComponent(Component& c) {
   }
 }
 
+bool Scene::ActiveInHierarchy(const GameObject& o) {
+  if (o.activeEpoch_ == activityEpoch_) return o.activeCache_;
+  // Climb to the nearest ancestor whose answer is current, then fill the
+  // answers in on the way down: a walk over a tree asks parents first, so
+  // each object costs one step.
+  const GameObject* p = &o;
+  for (; p && p->activeEpoch_ != activityEpoch_; p = p->parent_) lookupPath_.push_back(p);
+  hierarchySteps_ += lookupPath_.size();
+  bool active = p ? p->activeCache_ : true;
+  for (auto it = lookupPath_.rbegin(); it != lookupPath_.rend(); ++it) {
+    const GameObject* g = *it;
+    active = active && g->activeSelf_ && !g->destroyed_;
+    g->activeCache_ = active;
+    g->activeEpoch_ = activityEpoch_;
+  }
+  lookupPath_.clear();
+  return o.activeCache_;
+}
+
 void Scene::RefreshActiveState(GameObject& root) {
   if (!runsCallbacks_) return;
   std::vector<Ref<GameObject>> objects;
@@ -183,10 +202,14 @@ void Scene::Destroy(GameObject* object) {
   std::vector<Ref<GameObject>> objects;
   CollectTree(*object, objects);
   object->destroyed_ = true;
+  ActivityChanged();
   RefreshActiveState(*object);
   for (auto& ref : objects) {
     GameObject* o = ref.Get();
     if (!o) continue;
+    // Under the destroyed root an object reads inactive already; one a
+    // callback moved out from under it changes state here.
+    if (ActiveInHierarchy(*o)) ActivityChanged();
     o->destroyed_ = true;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
@@ -243,7 +266,7 @@ void Scene::FlushDestroyed() {
   for (Component* c : comps) {
     GameObject* o = c->owner_;
     bool ownerGoing = false;
-    for (GameObject* a = o; a; a = a->parent_) ownerGoing |= a->destroyed_;
+    for (GameObject* a = o; a && !ownerGoing; a = a->parent_) ownerGoing = a->destroyed_;
     if (ownerGoing) continue;
     auto& list = o->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -257,7 +280,7 @@ void Scene::FlushDestroyed() {
   std::vector<GameObject*> tops;
   for (GameObject* o : objs) {
     bool ancestorGoing = false;
-    for (GameObject* a = o->parent_; a; a = a->parent_) ancestorGoing |= a->destroyed_;
+    for (GameObject* a = o->parent_; a && !ancestorGoing; a = a->parent_) ancestorGoing = a->destroyed_;
     if (!ancestorGoing) tops.push_back(o);
   }
   for (GameObject* o : tops) {

@@ -49,6 +49,10 @@ class Scene {
   const std::vector<Component*>& OrderedComponents();
   void MarkDirty() { ++version_; }
 
+  // Parent links followed by active-state lookups so far: the work a tree
+  // change costs (tests check it stays linear in the objects touched).
+  uint64_t hierarchySteps() const { return hierarchySteps_; }
+
   // Lifecycle plumbing used by GameObject/Component.
   void RefreshActiveState(GameObject& root);
   void RefreshComponent(Component& c);
@@ -62,7 +66,10 @@ class Scene {
  private:
   friend class GameObject;
   friend class Transform;
-  void DestroyTree(GameObject& o);
+  // activeSelf/destroyed/parent as seen from `o` up, cached per object until
+  // the next ActivityChanged.
+  bool ActiveInHierarchy(const GameObject& o);
+  void ActivityChanged() { ++activityEpoch_; }
   void Detach(GameObject& o, std::unique_ptr<GameObject>& out);
   void ForEachObject(const std::function<bool(GameObject&)>& f) const;
 
@@ -71,6 +78,9 @@ class Scene {
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   uint64_t version_ = 1;
+  uint64_t activityEpoch_ = 1;
+  uint64_t hierarchySteps_ = 0;
+  std::vector<const GameObject*> lookupPath_;
   uint64_t orderedVersion_ = 0;
   std::vector<Component*> ordered_;
 };

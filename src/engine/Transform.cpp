@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                             ps.z ? worldScale.z / ps.z : 0.f);
   }
   scene.MarkDirty();
+  scene.ActivityChanged();
   scene.RefreshActiveState(owner_);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,6 +144,43 @@ TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {
   o->transform().SetParent(&off->transform());
   EXPECT_EQ(calls, (std::vector<std::string>{"o.OnDisable"}));
   EXPECT_FALSE(o->activeInHierarchy());
+}
+
+// A valid but absurdly deep tree (one chain of 500k objects, a probe every
+// thousand levels and at the leaf): no step may recurse per level or climb
+// the parent chain per object.
+TEST_F(Lifecycle, ADeepTreeBuildsTogglesAndGoesInLinearWorkWithoutRecursion) {
+  constexpr uint64_t kDepth = 500000;
+  GameObject* root = Create("root");
+  GameObject* leaf = root;
+  size_t probes = 0;
+  for (uint64_t i = 1; i < kDepth; ++i) {
+    leaf = Create("n", &leaf->transform());
+    if (i % 1000 == 0 || i == kDepth - 1) {
+      leaf->AddComponent<Probe>();
+      ++probes;
+    }
+  }
+  auto count = [](const char* what) { return static_cast<size_t>(std::count(calls.begin(), calls.end(), what)); };
+  EXPECT_LE(scene().hierarchySteps(), 2 * kDepth);
+  EXPECT_EQ(count("p.OnEnable"), probes);
+
+  uint64_t before = scene().hierarchySteps();
+  root->SetActive(false);
+  root->SetActive(true);
+  leaf->SetActive(false);  // the leaf climbs the chain once, not once per object
+  leaf->SetActive(true);
+  EXPECT_LE(scene().hierarchySteps() - before, 6 * kDepth);
+  EXPECT_EQ(count("p.OnDisable"), probes + 1);
+  EXPECT_EQ(count("p.OnEnable"), 2 * probes + 1);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  before = scene().hierarchySteps();
+  scene().Destroy(root);
+  Frames(1);  // the memory goes here
+  EXPECT_LE(scene().hierarchySteps() - before, 3 * kDepth);
+  EXPECT_EQ(count("p.OnDestroy"), probes);
+  EXPECT_TRUE(scene().roots().empty());
 }
 
 }  // namespace
