@@ -59,6 +59,10 @@ int RunGame(const Options& opt) {
     return 1;
   }
   log::OpenFile(Paths::Data("makeover.log"));
+  std::string roots;
+  for (const std::string& root : Paths::ContentRoots()) roots += (roots.empty() ? "" : ", ") + root;
+  if (roots.empty()) log::Warn("[Game] no content folder found next to the executable; set MAKEOVER_CONTENT_DIR");
+  else log::Info("[Game] content from " + roots);
   Platform::SetOffline(opt.offline);
   RegisterAllTypes();
 

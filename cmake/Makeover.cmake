@@ -22,15 +22,19 @@ function(makeover_library name)
   target_link_libraries(${name} PUBLIC makeover_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# makeover_test(NAME SOURCES... DEPS ...): one GoogleTest executable, its
-# cases registered one by one with CTest.
+# makeover_test(NAME [USES_SHARED_FIXTURES] SOURCES... DEPS ...): one
+# GoogleTest executable with the common test main (tests/TestMain.cpp), its
+# cases registered one by one with CTest. Nothing about where the tree lives
+# is compiled in: CTest hands the source folder over in MAKEOVER_SOURCE_DIR.
+# A binary that reads ../shared/fixtures gets the one test that fails when
+# that folder is missing.
 function(makeover_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "USES_SHARED_FIXTURES" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_USES_SHARED_FIXTURES)
+    list(APPEND ARG_SOURCES "${CMAKE_SOURCE_DIR}/tests/SharedFixturesTest.cpp")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE makeover_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    MAKEOVER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    MAKEOVER_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  target_link_libraries(${name} PRIVATE makeover_options ${ARG_DEPS} makeover_test_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "MAKEOVER_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -235,10 +235,9 @@ TEST_F(StagesTool, BadUsageAndUnreadableFilesFailWithoutTouchingTheFile) {
 }
 
 TEST_F(StagesTool, AFileUnderContentIsFoundByItsContentPath) {
-  const std::string saved = Paths::ContentDir();
   Paths::SetContentDir(dir.path.string());
   EXPECT_EQ(RunStagesTool("Stages.json", "UpdateIndex", {}), 0);
-  Paths::SetContentDir(saved);
+  Paths::SetContentDir("");
   EXPECT_EQ(Reread()->list[0]->index, 0);
 }
 

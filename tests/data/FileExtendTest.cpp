@@ -87,8 +87,9 @@ TEST_F(FileStore, AMissingFileIsOnlyAWarning) {
 }
 
 TEST_F(FileStore, AnUnreadableFileIsMovedAsideBeforeTheGameGoesOn) {
+  MK_REQUIRE_SHARED_FIXTURES();
   auto valid = nrbf::WriteGameData(NumberedGraph(2));
-  const std::string shared = MAKEOVER_SHARED_DIR "/fixtures/save/";
+  const std::string shared = (SharedFixtures() / "save").string() + "/";
   struct Case {
     const char* what;
     std::string bytes;

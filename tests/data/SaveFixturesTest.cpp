@@ -18,7 +18,10 @@ using nrbf::WriteGameData;
 
 std::vector<std::string> FixtureNames() {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(SaveFixtureDir())) {
+  // Listed while the tests are registered: a missing folder lists none
+  // (SharedFixtures.FolderIsPresent reports it) rather than aborting.
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(SaveFixtureDir(), ec)) {
     auto json = e.path();
     if (e.path().extension() == ".gd" && std::filesystem::exists(json.replace_extension(".json")))
       names.push_back(e.path().stem().string());
@@ -60,12 +63,17 @@ TEST_P(SaveFixture, BytesAfterMessageEndAreIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Nrbf, SaveFixture, testing::ValuesIn(FixtureNames()),
                          [](const auto& info) { return info.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveFixture);
 
-TEST(NrbfFixtures, AllAreFound) { EXPECT_GE(FixtureNames().size(), 13u); }
+TEST(NrbfFixtures, AllAreFound) {
+  MK_REQUIRE_SHARED_FIXTURES();
+  EXPECT_GE(FixtureNames().size(), 13u);
+}
 
 // Graphs the game itself produces (lists grown by adding, name and id one
 // string) come out byte for byte as the .NET formatter wrote them.
 TEST(NrbfFixtures, WriterReproducesFormatterOutputExactly) {
+  MK_REQUIRE_SHARED_FIXTURES();
   for (const char* name : {"fresh", "three_stages", "plain_version", "forty_stages"}) {
     SCOPED_TRACE(name);
     const auto bytes = ReadBytes(SaveFixtureDir() / (std::string(name) + ".gd"));
@@ -81,12 +89,14 @@ TEST(NrbfFixtures, WriterReproducesFormatterOutputExactly) {
 // A later version's file is today's graph with extra members: once read and
 // written again it is exactly the file today's classes write.
 TEST(NrbfFixtures, NewerVersionRewritesAsTodaysFile) {
+  MK_REQUIRE_SHARED_FIXTURES();
   auto data = ReadGameData(ReadBytes(SaveFixtureDir() / "newer_version.gd"));
   ASSERT_TRUE(data.ok()) << data.error().message;
   EXPECT_EQ(WriteGameData(data.value()), ReadBytes(SaveFixtureDir() / "plain_version.gd"));
 }
 
 TEST(NrbfFixtures, RootOfAnotherClassFailsCleanly) {
+  MK_REQUIRE_SHARED_FIXTURES();
   for (const char* name : {"root_is_list", "root_is_user"}) {
     SCOPED_TRACE(name);
     auto data = ReadGameData(ReadBytes(SaveFixtureDir() / (std::string(name) + ".gd")));

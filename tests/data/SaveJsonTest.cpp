@@ -16,6 +16,7 @@ using namespace mk::nrbf;
 using nlohmann::json;
 
 TEST(SaveJson, FixtureJsonReadsBackToItself) {
+  MK_REQUIRE_SHARED_FIXTURES();
   for (const auto& e : std::filesystem::directory_iterator(SaveFixtureDir())) {
     if (e.path().extension() != ".json") continue;
     SCOPED_TRACE(e.path().filename().string());
@@ -28,6 +29,7 @@ TEST(SaveJson, FixtureJsonReadsBackToItself) {
 
 // What `makeover save write` does with a dump of a file the game wrote.
 TEST(SaveJson, JsonOfAGameWrittenFileWritesTheSameBytes) {
+  MK_REQUIRE_SHARED_FIXTURES();
   for (const char* name : {"three_stages", "forty_stages"}) {
     SCOPED_TRACE(name);
     auto data = GameDataFromJson(json::parse(ReadText(SaveFixtureDir() / (std::string(name) + ".json"))));

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace mk::test {
 
-inline std::filesystem::path SaveFixtureDir() { return std::filesystem::path(MAKEOVER_SHARED_DIR) / "fixtures/save"; }
+// Tests reading these start with MK_REQUIRE_SHARED_FIXTURES().
+inline std::filesystem::path SaveFixtureDir() { return SharedFixtures() / "save"; }
 
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,14 +1,10 @@
-# Runs the game headless with a screenshot and checks the PNG's size.
-# -DMAKEOVER=... -DOUT=... -DDATA=...
-execute_process(COMMAND "${MAKEOVER}" --headless --seconds 2 --screenshot "${OUT}" --data-dir "${DATA}"
+# Runs the game headless with a screenshot and checks that it showed its
+# content. -DMAKEOVER=…
+include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
+execute_process(COMMAND "${MAKEOVER}" --headless --seconds 2 --screenshot "${WORK}/out.png" --data-dir "${WORK}/data"
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "makeover exited with ${rc}")
+  e2e_fail("makeover exited with ${rc}")
 endif()
-file(READ "${OUT}" header LIMIT 24 HEX)
-string(SUBSTRING "${header}" 0 16 magic)
-string(SUBSTRING "${header}" 32 8 width)
-string(SUBSTRING "${header}" 40 8 height)
-if(NOT magic STREQUAL "89504e470d0a1a0a" OR NOT width STREQUAL "0000021c" OR NOT height STREQUAL "000003c0")
-  message(FATAL_ERROR "${OUT} is not a 540x960 PNG (header ${header})")
-endif()
+e2e_check_run("${WORK}/data/makeover.log" "${WORK}/out.png" "")
+e2e_done()

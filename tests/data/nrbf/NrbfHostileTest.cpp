@@ -22,6 +22,7 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 TEST(NrbfHostile, EveryTruncationOfAFixtureIsAnError) {
+  MK_REQUIRE_SHARED_FIXTURES();
   for (const char* name : {"three_stages", "newer_version", "forty_stages"}) {
     SCOPED_TRACE(name);
     const auto bytes = ReadBytes(SaveFixtureDir() / (std::string(name) + ".gd"));
@@ -34,6 +35,7 @@ TEST(NrbfHostile, EveryTruncationOfAFixtureIsAnError) {
 }
 
 TEST(NrbfHostile, BitFlipsAnywhereAreHandled) {
+  MK_REQUIRE_SHARED_FIXTURES();
   for (const char* name : {"three_stages", "newer_version"}) {
     SCOPED_TRACE(name);
     auto bytes = ReadBytes(SaveFixtureDir() / (std::string(name) + ".gd"));

@@ -47,30 +47,25 @@ inline void WriteWav(const std::filesystem::path& file, int rate, int channels, 
 class ScratchContent {
  public:
   ScratchContent() {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (auto& c : name)
-      if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() / ("mk-audio-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     Paths::SetContentDir(dir.string());
     AudioClip::ClearCache();
   }
   ~ScratchContent() {
     AudioClip::ClearCache();
     Paths::SetContentDir("");
-    std::filesystem::remove_all(dir);
   }
   void Write(const std::string& rel, const std::string& bytes) const {
     std::filesystem::create_directories((dir / rel).parent_path());
     std::ofstream(dir / rel, std::ios::binary) << bytes;
   }
+  // A file of the repository's own content, copied in.
   void Copy(const std::string& fromContent, const std::string& rel) const {
     std::filesystem::create_directories((dir / rel).parent_path());
-    std::filesystem::copy_file(std::filesystem::path(MAKEOVER_SOURCE_DIR) / "content" / fromContent, dir / rel);
+    std::filesystem::copy_file(SourceDir() / "content" / fromContent, dir / rel);
   }
-  std::filesystem::path dir;
+
+  TempDir temp;
+  std::filesystem::path dir{temp.path};
 };
 
 class AudioTest : public EngineTest {

@@ -18,8 +18,6 @@
 namespace mk::test {
 namespace {
 
-std::string Data(const char* name) { return std::string(MAKEOVER_BOOK_DATA_DIR) + "/" + name; }
-
 Sprite Picture(const std::string& path) {
   Sprite s;
   s.path = path;
@@ -35,13 +33,14 @@ class BookTest : public InputTest {
 
   void SetUp() override {
     InputTest::SetUp();
+    // The flat-colour test pictures next to this file, before the game's content.
+    UseContentFolder(SourceDir() / "tests/engine/book/data");
     GameObject* canvasObject = Create("CurlCanvas");
     canvas = canvasObject->AddComponent<Canvas>();
     scaler = canvasObject->AddComponent<CanvasScaler>();
     GameObject* bookObject = Create("Book", &canvasObject->transform(), false);
     book = bookObject->AddComponent<PageCurlBook>();
-    book->papers = {{Picture(Data("front.svg")), Picture(Data("back.svg"))},
-                    {Picture(Data("next.svg")), Picture(Data("back.svg"))}};
+    book->papers = {{Picture("front.svg"), Picture("back.svg")}, {Picture("next.svg"), Picture("back.svg")}};
     bookObject->SetActive(true);
     book->AddTurnFinishedListener([this](int paper) { turned.push_back(paper); });
   }
@@ -321,7 +320,7 @@ class BookRenderTest : public BookTest {
   RgbaImage Render(const char* file) {
     Frames(1);
     RgbaImage image = renderer->ReadFrame();
-    Renderer::SavePng(image, std::string(MAKEOVER_BOOK_OUTPUT_DIR) + "/" + file);
+    Renderer::SavePng(image, (Temp() / file).string());
     return image;
   }
   std::unique_ptr<Renderer> renderer;

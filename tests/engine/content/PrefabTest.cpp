@@ -68,17 +68,13 @@ class Content : public EngineTest {
   void SetUp() override {
     RegisterComponent<Level>("Level");
     RegisterComponent<Marker>("Marker");
-    dir = std::filesystem::temp_directory_path() /
-          ("mk-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = Temp();
     std::filesystem::create_directories(dir / "prefabs");
     std::filesystem::create_directories(dir / "levels");
     Paths::SetContentDir(dir.string());
     Write("prefabs/Hint.prefab.json", R"({"name": "Hint", "components": [{"type": "Marker"}]})");
   }
-  void TearDown() override {
-    Paths::SetContentDir("");
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { Paths::SetContentDir(""); }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 
   std::filesystem::path dir;

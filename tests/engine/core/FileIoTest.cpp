@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "UnreadableFile.h"
 #include "engine/FileIo.h"
 
@@ -18,13 +19,8 @@ namespace fs = std::filesystem;
 
 class FileIo : public ::testing::Test {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    char name[] = "/tmp/makeover-fileio-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(name));
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  TempDir temp;
+  fs::path dir = temp.path;
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TestSupport.h"
 #include "UnreadableFile.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -12,13 +13,6 @@ namespace mk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("mk-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  TempDir() { fs::create_directories(path); }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 TEST(Preferences, TypedValuesPersistAcrossLoads) {
   TempDir dir;

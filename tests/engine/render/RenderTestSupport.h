@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "engine/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -17,7 +18,16 @@
 
 namespace mk::test {
 
-inline std::string RenderData(const std::string& name) { return std::string(MAKEOVER_RENDER_DATA_DIR) + "/" + name; }
+// The render tests' content folder is the data folder next to them.
+class RenderDataContent : public testing::Environment {
+ public:
+  void SetUp() override { Paths::SetContentDir((SourceDir() / "tests/engine/render/data").string()); }
+  void TearDown() override { Paths::SetContentDir(""); }
+};
+inline testing::Environment* const kRenderDataContent = testing::AddGlobalTestEnvironment(new RenderDataContent);
+
+// A picture of that folder, as content names it.
+inline std::string RenderData(const std::string& name) { return name; }
 
 class RenderTest : public EngineTest {
  protected:

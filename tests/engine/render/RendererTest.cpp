@@ -191,8 +191,7 @@ TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsPng) {
   SpriteRenderer* sr = AddSprite("q", RenderData("quadrants.png"), 40.f);
   sr->transform().SetLocalPosition({0.3f, -0.2f, 0});
   Frames(3);
-  const std::string path = std::string(MAKEOVER_RENDER_OUTPUT_DIR) + "/screenshot_test.png";
-  std::filesystem::remove(path);
+  const std::string path = (Temp() / "screenshot_test.png").string();
   ASSERT_TRUE(renderer->SaveScreenshot(path));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
@@ -290,7 +289,8 @@ TEST(RenderCheck, WritesAPictureToLookAt) {
   bg->color = {1, 1, 1, 0.6f};
 
   engine.RunFrames(2);
-  const std::string path = std::string(MAKEOVER_RENDER_OUTPUT_DIR) + "/render_check.png";
+  const TempDir dir;
+  const std::string path = dir.File("render_check.png");
   ASSERT_TRUE(renderer.SaveScreenshot(path));
   RgbaImage frame = renderer.ReadFrame();
   // The circle's centre (0, 1.5) is at (135, 240 + 72) and orange.

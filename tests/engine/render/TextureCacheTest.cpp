@@ -57,10 +57,7 @@ TEST_F(RenderTest, PicturesAreCachedByPathAndResolvedUnderContent) {
   EXPECT_EQ(cache.Get(RenderData("quadrants.png")), a);
   EXPECT_EQ(cache.textureCount(), 1);
 
-  const std::string savedContent = Paths::ContentDir();
-  Paths::SetContentDir(MAKEOVER_RENDER_DATA_DIR);
   Texture* relative = cache.Get("white.png");
-  Paths::SetContentDir(savedContent);
   ASSERT_NE(relative, nullptr);
   EXPECT_EQ(relative->width(), 8);
   EXPECT_FALSE(cache.IsMissing("white.png"));

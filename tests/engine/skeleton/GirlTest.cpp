@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Paths.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -17,7 +18,7 @@
 namespace mk {
 namespace {
 
-const std::string kGirl = std::string(MAKEOVER_SOURCE_DIR) + "/content/skeletons/girl/girl.json";
+const std::string kGirl = Paths::Content("skeletons/girl/girl.json");
 
 std::shared_ptr<const SkeletonData> Girl() {
   static const auto data = [] {

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Paths.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonJson.h"
@@ -167,7 +168,7 @@ TEST(SkeletonJson, EventsTakeTheirDeclaredDefaults) {
 }
 
 TEST(SkeletonJson, TheAuthorsGuideExampleLoads) {
-  std::ifstream in(std::string(MAKEOVER_SOURCE_DIR) + "/content/skeletons/README.md");
+  std::ifstream in(Paths::Content("skeletons/README.md"));
   std::stringstream text;
   text << in.rdbuf();
   const std::string guide = text.str();

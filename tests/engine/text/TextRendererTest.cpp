@@ -4,6 +4,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 
+#include "TestSupport.h"
 #include "engine/text/TextTestSupport.h"
 
 #include <SDL.h>
@@ -133,7 +134,8 @@ TEST(TextRenderer, DrawsTheLanguageNamesPicture)
     }
     ASSERT_EQ(SDL_BlitSurface(text.get(), nullptr, picture.get(), nullptr), 0);
 
-    const std::filesystem::path path = std::filesystem::path(MAKEOVER_TEXT_OUTPUT_DIR) / "language_names.png";
+    const test::TempDir dir;
+    const std::filesystem::path path = dir.path / "language_names.png";
     ASSERT_EQ(IMG_SavePNG(picture.get(), path.string().c_str()), 0) << IMG_GetError();
     EXPECT_GT(std::filesystem::file_size(path), 0u);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Paths.h"
 #include "engine/text/FontChain.h"
 #include "engine/text/TextLayout.h"
 
@@ -13,7 +14,8 @@ namespace mk::test {
 inline constexpr std::array<std::string_view, 10> LanguageNames = {
     "English", "Tiếng Việt", "Русский", "Español", "Italiano", "日本語", "Deutsch", "中文", "한국어", "Français"};
 
-inline std::string FontsDir() { return MAKEOVER_SOURCE_DIR "/content/fonts"; }
+// The fonts the build put into its generated content, found like the game finds them.
+inline std::string FontsDir() { return Paths::Content("fonts"); }
 
 // One chain for the whole test program: opening the CJK font is not free.
 inline FontChain& GameChain()

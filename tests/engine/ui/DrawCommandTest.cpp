@@ -9,24 +9,24 @@
 namespace mk::test {
 namespace {
 
-using UiDrawTest = UiTest;
+// The test's own folder is a content folder too, holding one 40 x 20
+// picture for sprite sizes.
+class UiDrawTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    UseContentFolder(Temp());
+    RgbaImage img{40, 20, std::vector<glm::u8vec4>(40 * 20, glm::u8vec4(255))};
+    ASSERT_TRUE(Renderer::SavePng(img, (Temp() / kPicture40x20).string()));
+  }
+  static constexpr const char* kPicture40x20 = "ui_sprite_40x20.png";
+};
 
 // Sources of the commands, in order.
 std::vector<const Graphic*> Sources(const std::vector<UiDrawCommand>& commands) {
   std::vector<const Graphic*> out;
   for (auto& c : commands) out.push_back(c.source);
   return out;
-}
-
-// A 40 x 20 picture on disk for sprite sizes (written once per run).
-std::string Picture40x20() {
-  static const std::string path = [] {
-    std::string p = (std::filesystem::path(testing::TempDir()) / "ui_sprite_40x20.png").string();
-    RgbaImage img{40, 20, std::vector<glm::u8vec4>(40 * 20, glm::u8vec4(255))};
-    EXPECT_TRUE(Renderer::SavePng(img, p));
-    return p;
-  }();
-  return path;
 }
 
 TEST_F(UiDrawTest, QuadsComeInHierarchyOrderWithGroupAlpha) {
@@ -98,7 +98,7 @@ TEST_F(UiDrawTest, AMaskCutsQuadsAndTouches) {
 
 TEST_F(UiDrawTest, SlicedImagesKeepTheirBorders) {
   Image* img = AddImage(MakeRect("Panel", nullptr, {0, 0}, {200, 100}));
-  img->sprite.path = Picture40x20();
+  img->sprite.path = kPicture40x20;
   img->type = ImageType::Sliced;
   img->border = {10, 5, 10, 5};
   const auto& commands = canvas->BuildDrawCommands();
@@ -118,7 +118,7 @@ TEST_F(UiDrawTest, SlicedImagesKeepTheirBorders) {
 
 TEST_F(UiDrawTest, NativeSizeAndAspectComeFromThePicture) {
   Image* img = AddImage(MakeRect("Thumb", nullptr, {0, 0}, {200, 200}));
-  img->sprite.path = Picture40x20();
+  img->sprite.path = kPicture40x20;
   img->preserveAspect = true;
   const auto& commands = canvas->BuildDrawCommands();
   ASSERT_EQ(commands.size(), 1u);

@@ -56,7 +56,7 @@ TEST_F(UiBridgeTest, CanvasesAreDrawnOverTheWorld) {
   for (int y = 360; y < 420; ++y)
     for (int x = 10; x < 260; ++x) inked += frame.AtScreen(x, y).g > 200;
   EXPECT_GT(inked, 100) << "white letters on the red backdrop";
-  Renderer::SavePng(frame, std::string(MAKEOVER_UI_OUTPUT_DIR) + "/ui_check.png");
+  Renderer::SavePng(frame, (Temp() / "ui_check.png").string());
 }
 
 TEST_F(UiBridgeTest, PointerInputReachesButtonsAndPassesElsewhereToTheWorld) {
