@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Compatibility with the .NET binary formatter (Mono's): our files read there
 # to the same graph, and files it writes from random graphs read here.
 # -DMAKEOVER=... -DMCS=... -DMONO=... -DSRC=... -DFIXTURES=...

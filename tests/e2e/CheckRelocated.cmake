@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # A build moved to another folder still finds its content: the binary, the
 # build folder's generated content and the source tree's content are copied
 # into a fresh tree of the same shape elsewhere, and the copy runs the

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The save commands against the shared fixtures: every .gd dumps to its
 # .json; every .json written and dumped again gives the same JSON; the
 # non-GameData roots and a truncated file fail with exit 1 and a message.

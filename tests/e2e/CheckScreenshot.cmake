@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Runs the game headless with a screenshot and checks that it showed its
 # content. -DMAKEOVER=…
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Runs one command in a folder of its own and checks what it did.
 # -DCMD="exe;arg;…" (@WORK@ in an argument stands for the folder)
 # [-DEXPECT=exit code, default 0] [-DMATCH=regex the output must match]
