@@ -20,5 +20,5 @@ foreach(entry IN LISTS MAKEOVER_FONTS)
   configure_file("${font}" "${MAKEOVER_GENERATED_CONTENT_DIR}/fonts/${fname}" COPYONLY)
   configure_file("${licence}" "${MAKEOVER_GENERATED_CONTENT_DIR}/fonts/${family}.LICENSE" COPYONLY)
 endforeach()
-file(CONFIGURE OUTPUT "${MAKEOVER_GENERATED_CONTENT_DIR}/CONTENT.md" CONTENT
-  "# Generated content\n\nWritten by the build (fonts with their licences, from Debian's packages);\nsearched before the source tree's content/. Do not edit: configuring rewrites it.\n")
+file(CONFIGURE OUTPUT "${MAKEOVER_GENERATED_CONTENT_DIR}/content-root.txt" CONTENT
+  "Marks this folder as a Makeover content root: what the build generates (fonts with their licences),\nsearched before the source tree's content/. Configuring rewrites it.\n")

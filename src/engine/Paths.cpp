@@ -25,7 +25,7 @@ State& TheState() {
 
 bool IsContentRoot(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_regular_file(dir / "CONTENT.md", ec);
+  return fs::is_regular_file(dir / "content-root.txt", ec);
 }
 
 std::string Absolute(const fs::path& p) {

@@ -15,7 +15,7 @@ void SetDataDir(std::string dir);
 // The content roots, searched in order for every content file:
 // $MAKEOVER_CONTENT_DIR (one folder or several separated by ':'), else the
 // roots found from the executable: an installed share/makeover/content next
-// to its bin/ folder, then every folder named content/ holding a CONTENT.md
+// to its bin/ folder, then every folder named content/ holding a content-root.txt
 // on the way up from the executable (in a build tree: the build folder's
 // generated content, then the source tree's). Found once per process.
 std::vector<std::string> ContentRoots();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/audio/AudioClip.h"
@@ -26,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kContent = fs::path(MAKEOVER_SOURCE_DIR) / "content";
+const fs::path kContent = SourceDir() / "content";
 
 struct Listed {
   std::string path;  // under Resources/, without extension

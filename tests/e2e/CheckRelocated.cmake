@@ -38,7 +38,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" "-DCMAKE_INSTALL_PREFIX=${WORK}/prefi
 if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/prefix/bin/makeover")
   e2e_fail("install into ${WORK}/prefix failed (${rc}): ${err}")
 endif()
-foreach(f share/makeover/content/CONTENT.md share/makeover/content/fonts/DejaVuSans.ttf
+foreach(f share/makeover/content/content-root.txt share/makeover/content/fonts/DejaVuSans.ttf
           share/makeover/content/fonts/DejaVuSans.LICENSE share/makeover/content/scenes/Showcase.scene.json)
   if(NOT EXISTS "${WORK}/prefix/${f}")
     e2e_fail("the install has no ${f}")
