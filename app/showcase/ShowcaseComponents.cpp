@@ -1,4 +1,5 @@
 #include "showcase/ShowcaseComponents.h"
+#include "showcase/ToolPlayground.h"
 
 #include <cmath>
 
@@ -129,6 +130,7 @@ void RegisterShowcaseTypes() {
   RegisterComponent<PointerTrail>("PointerTrail");
   RegisterComponent<LoopingSequence>("LoopingSequence");
   RegisterComponent<HeadlessScript>("HeadlessScript");
+  RegisterPlaygroundTypes();
 }
 
 }  // namespace mk::showcase
