@@ -3,6 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Resources.h"
 #include "engine/Log.h"
 #include "engine/content/Describe.h"
 #include "engine/input/Input.h"
@@ -13,6 +17,7 @@
 #include "tools/DragDrop.h"
 #include "tools/MakeupStepInfo.h"
 #include "tools/TimerGamePlay.h"
+#include "tools/ToolSounds.h"
 
 namespace mk::showcase {
 
@@ -23,11 +28,15 @@ void ToolPlayground::Describe(Fields<ToolPlayground>& f) {
       .Field("drawing", &ToolPlayground::drawing)
       .Field("timer", &ToolPlayground::timer)
       .Field("message", &ToolPlayground::message)
+      .Field("effects", &ToolPlayground::effects)
       .Field("heart", &ToolPlayground::heart)
       .Field("always", &ToolPlayground::always);
 }
 
 void ToolPlayground::OnEnable() {
+  ToolSounds::Install([this](ToolSounds::Kind kind, std::string_view name, bool) {
+    PlayToolSound(name, kind == ToolSounds::Kind::StepSound);
+  });
   EventDispatcher* bus = EventDispatcher::Instance();
   if (!bus) return;
   winDraw_ = bus->RegisterListener(EventID::WinDraw, EventCallback::Of(this, &ToolPlayground::OnWinDraw));
@@ -39,6 +48,23 @@ void ToolPlayground::OnEnable() {
 void ToolPlayground::OnDisable() {
   winDraw_.Disconnect();
   checkDraw_.Disconnect();
+  ToolSounds::Install(nullptr);
+}
+
+void ToolPlayground::PlayToolSound(std::string_view name, bool stepSound) {
+  AudioSource* source = effects.Get();
+  if (!source) return;
+  const std::string key(name);
+  // A step sound still playing is not started again (the stroke asks every frame).
+  if (stepSound) {
+    auto it = busyUntil_.find(key);
+    if (it != busyUntil_.end() && Time::unscaledTime() < it->second) return;
+  }
+  AudioClipRef clip = Resources::Load<AudioClip>("Sounds/GamePlay/" + key);
+  if (!clip) clip = Resources::Load<AudioClip>("Sounds/" + key);
+  if (!clip) return;
+  source->PlayOneShot(clip);
+  if (stepSound) busyUntil_[key] = Time::unscaledTime() + clip->length();
 }
 
 void ToolPlayground::Start() { Restart(); }

@@ -4,6 +4,9 @@
 // In headless runs a scripted finger plays it through the same pointer input
 // a player's finger uses, so screenshots show every part in use.
 #include <glm/vec2.hpp>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/EventDispatcher.h"
@@ -14,6 +17,7 @@
 
 namespace mk {
 
+class AudioSource;
 class DragDrop;
 class MakeupStepInfo;
 class TextMesh;
@@ -29,6 +33,7 @@ class ToolPlayground : public Component {
   Ref<GameObject> drawing;  // the drawing recogniser and the heart's draw target
   Ref<TimerGamePlay> timer;
   Ref<TextMesh> message;
+  Ref<AudioSource> effects;  // plays what the tools ask for, until the game's sound manager does
   std::vector<glm::vec2> heart;  // the outline the scripted finger traces, world space
   bool always = false;           // script the finger in windowed runs too
 
@@ -49,7 +54,10 @@ class ToolPlayground : public Component {
   void OnWinDraw(const EventParam&);
   void OnCheckDraw(const EventParam&);
 
+  void PlayToolSound(std::string_view name, bool stepSound);
+
   bool won_ = false;
+  std::map<std::string, double, std::less<>> busyUntil_;  // step sounds still playing
   EventConnection winDraw_;
   EventConnection checkDraw_;
 };
