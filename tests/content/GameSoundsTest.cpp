@@ -184,6 +184,28 @@ TEST_F(GameSounds, EveryListedSoundDecodesAudiblyWithoutClippingAndLoopsJoin) {
   EXPECT_TRUE(logs.lines().empty());
 }
 
+// A step sound that is still playing is not started again, so a sound the
+// level plays in a timed series must be over before its next hit comes.
+TEST_F(GameSounds, SeriesSoundsEndBeforeTheirNextHit) {
+  struct Case {
+    const char* name;
+    double gap;  // the shortest time between two hits of the series
+  } cases[] = {
+      {"cat_mong", 0.4},     // nail clipping: ... 3.6, 4.0 s
+      {"keo_cat_toc", 1.0},  // bandages: 0.3, 1.3, 2.3 s
+      {"lay_ray_tai", 1.1},  // ear cleaning: 1, 2.1, 3.2 s
+      {"gap_kinh", 3.0},     // glass splinter: at once and at 3 s
+      {"wax_mui", 3.3},      // nose wax: 0.5 and 3.8 s
+      {"choc_mun", 4.5},     // pimple: 0 and 4.5 s
+      {"nan_mun", 4.5},      // pimple: 2 and 6.5 s
+  };
+  for (const Case& c : cases) {
+    AudioClipRef clip = Resources::Load<AudioClip>(std::string("Sounds/GamePlay/") + c.name);
+    ASSERT_NE(clip, nullptr) << c.name;
+    EXPECT_LT(clip->length(), c.gap) << c.name;
+  }
+}
+
 // The seam check itself: it passes what joins and names what would click.
 TEST(GameSoundsSeam, FindsJumpsAndLevelChangesAtTheJoin) {
   constexpr int kRate = 44100;
