@@ -23,9 +23,6 @@
 
 namespace mk {
 
-// The name authors and logs use for a kind of payment ("Star").
-const char* UnlockTypeName(UnlockType type);
-
 template <class T>
 class BaseAsset {
   static_assert(std::is_base_of_v<SaveData, T>, "catalogue entries are SaveData records");
@@ -50,6 +47,23 @@ class BaseAsset {
   Entry current;                   // not saved with the catalogue
   List list;                       // never holds null entries
   Entry lastCheck;                 // latest result of GetCanUnlock
+
+  // The price settings a catalogue file holds; the entry list is written by
+  // the catalogue after its own settings.
+  template <class V>
+  static void Members(V& v) {
+    v.Member("unlockCoinBase", &BaseAsset::unlockCoinBase);
+    v.Member("unlockCoinScale", &BaseAsset::unlockCoinScale);
+    v.Member("unlockCoinMax", &BaseAsset::unlockCoinMax);
+    v.Member("unlockAdsBase", &BaseAsset::unlockAdsBase);
+    v.Member("unlockAdsScale", &BaseAsset::unlockAdsScale);
+    v.Member("unlockAdsMax", &BaseAsset::unlockAdsMax);
+    v.Member("unlockLevelBase", &BaseAsset::unlockLevelBase);
+    v.Member("unlockLevelScale", &BaseAsset::unlockLevelScale);
+    v.Member("unlockStarBase", &BaseAsset::unlockStarBase);
+    v.Member("unlockStarScale", &BaseAsset::unlockStarScale);
+    v.Member("useRandom", &BaseAsset::useRandom);
+  }
 
   BaseAsset() = default;
   BaseAsset(const BaseAsset&) = default;

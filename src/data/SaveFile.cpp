@@ -1,24 +1,36 @@
-// The save graph on top of the generic reader and encoder.
+// The save graph on top of the generic reader and encoder, both driven by the
+// records' member tables: a member's name, order and C++ type say how it is
+// written and where a value read by name goes.
 //
-// Reading walks a fixed shape (GameData → list → array → StageData → list →
-// array → StageStepData) and looks at nothing else, so the walk has a fixed
-// depth: a reference that loops back to an ancestor meets a position that
-// expects another kind of object and is dropped or reported, never followed
-// forever. Shared step lists are copied into each stage, which a hostile file
-// could use to multiply work; a budget tied to the input's size stops that.
+// Reading walks the records' fixed shape (GameData → list → array →
+// StageData → list → array → StageStepData) and looks at nothing else, so the
+// walk has a fixed depth: a reference that loops back to an ancestor meets a
+// position that expects another kind of object and is dropped or reported,
+// never followed forever. Shared lists and objects could make the walk visit
+// the same values over and over; a budget tied to the input's size stops that.
 #include "data/SaveFile.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
+#include "data/detail/RecordMembers.h"
 #include "data/nrbf/NrbfReader.h"
 #include "data/nrbf/NrbfWriter.h"
 
 namespace mk::nrbf {
 namespace {
+
+using detail::ElementRecord;
+using detail::ForEachMember;
+using detail::ForEachMemberOwnFirst;
+using detail::IsSharedPtr;
+using detail::MemberIndex;
+using detail::VisitMember;
 
 // Length of the UTF-8 sequence at i; `valid` tells whether it is well
 // formed. An ill-formed one is its maximal subpart: the lead byte plus the
@@ -79,31 +91,9 @@ std::string ToUtf8(std::string_view s) {
   return out;
 }
 
-enum class StageField : uint8_t {
-  Unknown, Level, SuccessCount, Background, SaveStep, Name, Id, IdThumb, Index, Description,
-  UnlockType, UnlockPrice, IsUnlocked, IsSelected, Count, CountHit, UnlockPay,
-};
-
-StageField StageFieldOf(std::string_view name) {
-  static const std::pair<std::string_view, StageField> kFields[] = {
-      {"level", StageField::Level},           {"successCount", StageField::SuccessCount},
-      {"background", StageField::Background}, {"saveStep", StageField::SaveStep},
-      {"name", StageField::Name},             {"id", StageField::Id},
-      {"idThumb", StageField::IdThumb},       {"index", StageField::Index},
-      {"description", StageField::Description}, {"unlockType", StageField::UnlockType},
-      {"unlockPrice", StageField::UnlockPrice}, {"isUnlocked", StageField::IsUnlocked},
-      {"isSelected", StageField::IsSelected}, {"count", StageField::Count},
-      {"countHit", StageField::CountHit},     {"unlockPay", StageField::UnlockPay},
-  };
-  for (const auto& [n, f] : kFields)
-    if (n == name) return f;
-  return StageField::Unknown;
-}
-
 class SaveReader {
  public:
-  SaveReader(const Graph& g, size_t inputSize)
-      : g_(g), stepBudget_(inputSize), stageTables_(g.classes.size()), simpleNames_(g.classes.size()) {}
+  SaveReader(const Graph& g, size_t inputSize, ReadWork& work) : g_(g), work_(work), visitBudget_(inputSize) {}
 
   Result<GameData> Run() {
     const Node& root = g_.nodes[g_.root];
@@ -112,28 +102,12 @@ class SaveReader {
                            (root.kind == NodeKind::Array ? "an array" : "a string") + ", not GameData",
                        root.offset};
     const std::string_view rootClass = g_.ClassOf(root).name;
-    if (SimpleClassName(rootClass) != "GameData")
+    if (SimpleClassName(rootClass) != GameData::kName)
       return NrbfError{"root object at byte " + std::to_string(root.offset) + " is a " + PrintableName(rootClass) +
                            ", not GameData",
                        root.offset};
     GameData data;
-    const ClassInfo& c = g_.ClassOf(root);
-    for (uint32_t k = 0; k < c.memberCount; ++k) {
-      const std::string_view name = g_.memberNames[c.firstMember + k];
-      const Value& v = g_.values[root.first + k];
-      Where where{&root, name};
-      bool ok = true;
-      if (name == "user") {
-        ok = User(where, v, data.user);
-      } else if (name == "stages") {
-        ok = Stages(where, v, data.stages);
-      } else if (name == "typeMap") {
-        ok = Int(where, v, data.typeMap);
-      } else if (name == "isSetupRemoteConfig") {
-        ok = Bool(where, v, data.isSetupRemoteConfig);
-      }
-      if (!ok) return std::move(error_);
-    }
+    if (!ReadMembers(root, data)) return std::move(error_);
     return data;
   }
 
@@ -144,13 +118,16 @@ class SaveReader {
   };
 
   const Graph& g_;
+  ReadWork& work_;
   NrbfError error_;
-  size_t stepBudget_;
-  std::unordered_map<uint32_t, std::shared_ptr<StageData>> stageByNode_;
-  // Per class index: which StageData field each member slot fills, worked
-  // out once per class rather than once per stage.
-  std::vector<std::vector<StageField>> stageTables_;
-  std::vector<std::string_view> simpleNames_;  // per class index, filled on first use
+  size_t visitBudget_;
+  // Objects read for list elements held by pointer, by node: the same object
+  // listed twice reads as one shared record.
+  std::unordered_map<uint32_t, std::shared_ptr<void>> shared_;
+  // Per record type and class index: which table member each member slot
+  // fills (-1: none), worked out once per class rather than once per object.
+  std::map<std::pair<const void*, uint32_t>, std::vector<int>> tables_;
+  std::vector<std::string_view> simpleNames_ = std::vector<std::string_view>(g_.classes.size());
 
   std::string Describe(const Value& v) const {
     switch (v.kind) {
@@ -174,8 +151,18 @@ class SaveReader {
     return false;
   }
 
-  bool Expected(const Where& w, const char* what, const Value& v) {
-    return Fail(w, std::string("expected ") + what + ", found " + Describe(v));
+  bool Expected(const Where& w, const std::string& what, const Value& v) {
+    return Fail(w, "expected " + what + ", found " + Describe(v));
+  }
+
+  // Every member and list element looked at counts against the budget.
+  bool Visit(const Where& w) {
+    ++work_.visited;
+    if (visitBudget_ > 0) {
+      --visitBudget_;
+      return true;
+    }
+    return Fail(w, "the file shares its lists and objects more often than its size can account for");
   }
 
   const Node* ClassNode(const Value& v) const {
@@ -184,7 +171,35 @@ class SaveReader {
     return n.kind == NodeKind::Class ? &n : nullptr;
   }
 
-  bool Int(const Where& w, const Value& v, int32_t& out) {
+  template <class R>
+  const std::vector<int>& Table(const Node& n) {
+    auto& table = tables_[{&R::kName, n.classIndex}];
+    const ClassInfo& c = g_.ClassOf(n);
+    if (table.size() != c.memberCount) {
+      table.resize(c.memberCount);
+      for (uint32_t k = 0; k < c.memberCount; ++k) table[k] = MemberIndex<R>(g_.memberNames[c.firstMember + k]);
+    }
+    return table;
+  }
+
+  // Members are matched by name; those the record does not have are skipped.
+  template <class R>
+  bool ReadMembers(const Node& n, R& out) {
+    const std::vector<int>& table = Table<R>(n);
+    const ClassInfo& c = g_.ClassOf(n);
+    for (uint32_t k = 0; k < c.memberCount; ++k) {
+      const Where w{&n, g_.memberNames[c.firstMember + k]};
+      if (!Visit(w)) return false;
+      if (table[k] < 0) continue;
+      const Value& v = g_.values[n.first + k];
+      bool ok = true;
+      VisitMember<R>(table[k], [&](auto member) { ok = ReadValue(w, v, out.*member); });
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  bool ReadValue(const Where& w, const Value& v, int32_t& out) {
     if (v.kind == ValueKind::Null) return true;
     if (v.IsSignedInteger()) {
       if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max())
@@ -201,7 +216,7 @@ class SaveReader {
     return Expected(w, "an integer", v);
   }
 
-  bool Bool(const Where& w, const Value& v, bool& out) {
+  bool ReadValue(const Where& w, const Value& v, bool& out) {
     if (v.kind == ValueKind::Null) return true;
     if (v.kind == ValueKind::Primitive && v.type == PrimitiveType::Boolean) {
       out = v.i != 0;
@@ -210,7 +225,7 @@ class SaveReader {
     return Expected(w, "a Boolean", v);
   }
 
-  bool Str(const Where& w, const Value& v, std::optional<std::string>& out) {
+  bool ReadValue(const Where& w, const Value& v, std::optional<std::string>& out) {
     if (v.kind == ValueKind::Null) {
       out.reset();
       return true;
@@ -228,22 +243,33 @@ class SaveReader {
 
   // Enums are boxed value types with one member `value__`; a bare integer is
   // accepted as well.
-  bool Enum(const Where& w, const Value& v, int32_t& out) {
+  template <class E>
+    requires std::is_enum_v<E>
+  bool ReadValue(const Where& w, const Value& v, E& out) {
+    int32_t raw = int32_t(out);
     if (const Node* n = ClassNode(v)) {
       const Value* inner = g_.Member(*n, "value__");
       if (!inner) return Fail(w, "enum object of class " + PrintableName(g_.ClassOf(*n).name) + " has no value__");
-      return Int(Where{n, "value__"}, *inner, out);
+      if (!ReadValue(Where{n, "value__"}, *inner, raw)) return false;
+    } else if (!ReadValue(w, v, raw)) {
+      return false;
     }
-    return Int(w, v, out);
+    out = static_cast<E>(raw);
+    return true;
   }
 
-  bool User(const Where& w, const Value& v, std::shared_ptr<UserData>& out) {
+  // A member holding a record: any object will do, read by member name.
+  template <class R>
+  bool ReadValue(const Where& w, const Value& v, std::shared_ptr<R>& out) {
     if (v.kind == ValueKind::Null) {
       out = nullptr;
       return true;
     }
-    if (!ClassNode(v)) return Expected(w, "a UserData object", v);
-    out = std::make_shared<UserData>();
+    const Node* n = ClassNode(v);
+    if (!n) return Expected(w, "a " + std::string(R::kName) + " object", v);
+    auto record = std::make_shared<R>();
+    if (!ReadMembers(*n, *record)) return false;
+    out = std::move(record);
     return true;
   }
 
@@ -264,12 +290,13 @@ class SaveReader {
     int64_t size = array->length;
     if (const Value* sizeValue = g_.Member(*list, "_size"); sizeValue && sizeValue->kind != ValueKind::Null) {
       int32_t s = 0;
-      if (!Int(Where{list, "_size"}, *sizeValue, s)) return false;
+      if (!ReadValue(Where{list, "_size"}, *sizeValue, s)) return false;
       size = std::clamp<int64_t>(s, 0, array->length);
     }
     int64_t taken = 0;
     for (const Value& e : g_.ValuesOf(*array)) {
       if (taken >= size) break;
+      if (!Visit(w)) return false;
       taken += e.span();
       if (e.kind == ValueKind::NullRun || e.kind == ValueKind::Null) continue;
       if (!each(e)) return false;
@@ -285,106 +312,36 @@ class SaveReader {
     return known == simpleName ? n : nullptr;
   }
 
-  bool Stages(const Where& w, const Value& v, std::optional<std::vector<std::shared_ptr<StageData>>>& out) {
-    std::vector<std::shared_ptr<StageData>> stages;
+  // A list of records, by value or by pointer. Elements of other classes are
+  // not ours to read and are skipped, as are null elements.
+  template <class E>
+  bool ReadValue(const Where& w, const Value& v, std::optional<std::vector<E>>& out) {
+    using X = ElementRecord<E>;
+    std::vector<E> items;
     bool isNull = false;
     const bool ok = List(w, v, isNull, [&](const Value& e) {
-      const Node* n = ElementOfClass(e, "StageData");
-      if (!n) return true;  // another kind of object: not ours to read
-      auto& known = stageByNode_[e.node()];
-      if (!known) {
-        known = std::make_shared<StageData>();
-        if (!Stage(*n, *known)) return false;
-      }
-      stages.push_back(known);
-      return true;
-    });
-    if (!ok) return false;
-    if (isNull) {
-      out.reset();
-    } else {
-      out = std::move(stages);
-    }
-    return true;
-  }
-
-  const std::vector<StageField>& StageTable(const Node& n) {
-    auto& table = stageTables_[n.classIndex];
-    const ClassInfo& c = g_.ClassOf(n);
-    if (table.size() != c.memberCount) {
-      table.resize(c.memberCount);
-      for (uint32_t k = 0; k < c.memberCount; ++k) table[k] = StageFieldOf(g_.memberNames[c.firstMember + k]);
-    }
-    return table;
-  }
-
-  bool Stage(const Node& n, StageData& s) {
-    const auto& table = StageTable(n);
-    const ClassInfo& c = g_.ClassOf(n);
-    for (uint32_t k = 0; k < c.memberCount; ++k) {
-      const Value& v = g_.values[n.first + k];
-      const Where w{&n, g_.memberNames[c.firstMember + k]};
-      bool ok = true;
-      switch (table[k]) {
-        case StageField::Unknown: break;
-        case StageField::Level: ok = Int(w, v, s.level); break;
-        case StageField::SuccessCount: ok = Int(w, v, s.successCount); break;
-        case StageField::Background: ok = Str(w, v, s.background); break;
-        case StageField::SaveStep: ok = Steps(w, v, s.saveStep); break;
-        case StageField::Name: ok = Str(w, v, s.name); break;
-        case StageField::Id: ok = Str(w, v, s.id); break;
-        case StageField::IdThumb: ok = Str(w, v, s.idThumb); break;
-        case StageField::Index: ok = Int(w, v, s.index); break;
-        case StageField::Description: ok = Str(w, v, s.description); break;
-        case StageField::UnlockType: {
-          int32_t raw = int32_t(s.unlockType);
-          ok = Enum(w, v, raw);
-          s.unlockType = static_cast<UnlockType>(raw);
-          break;
-        }
-        case StageField::UnlockPrice: ok = Int(w, v, s.unlockPrice); break;
-        case StageField::IsUnlocked: ok = Bool(w, v, s.isUnlocked); break;
-        case StageField::IsSelected: ok = Bool(w, v, s.isSelected); break;
-        case StageField::Count: ok = Int(w, v, s.count); break;
-        case StageField::CountHit: ok = Int(w, v, s.countHit); break;
-        case StageField::UnlockPay: ok = Int(w, v, s.unlockPay); break;
-      }
-      if (!ok) return false;
-    }
-    return true;
-  }
-
-  bool Steps(const Where& w, const Value& v, std::optional<std::vector<StageStepData>>& out) {
-    std::vector<StageStepData> steps;
-    bool isNull = false;
-    const bool ok = List(w, v, isNull, [&](const Value& e) {
-      const Node* n = ElementOfClass(e, "StageStepData");
+      const Node* n = ElementOfClass(e, X::kName);
       if (!n) return true;
-      if (stepBudget_ == 0)
-        return Fail(w, "the file shares step lists more often than its size can account for");
-      --stepBudget_;
-      StageStepData step;
-      const ClassInfo& c = g_.ClassOf(*n);
-      for (uint32_t k = 0; k < c.memberCount; ++k) {
-        const std::string_view name = g_.memberNames[c.firstMember + k];
-        const Value& mv = g_.values[n->first + k];
-        const Where mw{n, name};
-        if (name == "index") {
-          if (!Int(mw, mv, step.index)) return false;
-        } else if (name == "step") {
-          int32_t raw = int32_t(step.step);
-          if (!Enum(mw, mv, raw)) return false;
-          step.step = static_cast<MakeupStep>(raw);
+      if constexpr (IsSharedPtr<E>::value) {
+        std::shared_ptr<void>& known = shared_[e.node()];
+        if (!known) {
+          auto record = std::make_shared<X>();
+          if (!ReadMembers(*n, *record)) return false;
+          known = record;
         }
+        items.push_back(std::static_pointer_cast<X>(known));
+      } else {
+        X record;
+        if (!ReadMembers(*n, record)) return false;
+        items.push_back(std::move(record));
       }
-      steps.push_back(step);
       return true;
     });
     if (!ok) return false;
     if (isNull) {
       out.reset();
     } else {
-      out = std::move(steps);
+      out = std::move(items);
     }
     return true;
   }
@@ -400,10 +357,7 @@ int32_t ListCapacity(size_t size) {
 
 class SaveWriter {
  public:
-  explicit SaveWriter(const NrbfWriteOptions& options)
-      : library_(options.libraryName),
-        stageListName_("System.Collections.Generic.List`1[[StageData, " + library_ + "]]"),
-        stepListName_("System.Collections.Generic.List`1[[StageStepData, " + library_ + "]]") {}
+  explicit SaveWriter(const NrbfWriteOptions& options) : library_(options.libraryName) {}
 
   std::vector<uint8_t> Write(const GameData& data) {
     const size_t stages = data.stages ? data.stages->size() : 0;
@@ -412,166 +366,118 @@ class SaveWriter {
     w_.Header(root);
     lib_ = NextId();
     w_.Library(lib_, library_);
-
-    const MemberSpec gameMembers[] = {
-        {"user", Class("UserData")},
-        {"stages", SystemClass(stageListName_)},
-        {"typeMap", Primitive(PrimitiveType::Int32)},
-        {"isSetupRemoteConfig", Primitive(PrimitiveType::Boolean)},
-    };
-    w_.ClassWithMembersAndTypes(root, "GameData", gameMembers, lib_);
-    if (data.user) {
-      Refer(Pending::User, nullptr);
-    } else {
-      w_.Null();
-    }
-    if (data.stages) {
-      Refer(Pending::StageList, &*data.stages);
-    } else {
-      w_.Null();
-    }
-    w_.Int32(data.typeMap);
-    w_.Boolean(data.isSetupRemoteConfig);
-
+    WriteRecord<GameData>(root, &data);
     // Objects go out in the order they were first referred to, as the .NET
     // formatter's queue does; strings and enums are written where they stand.
     for (size_t next = 0; next < queue_.size(); ++next) {
       const Pending p = queue_[next];
-      switch (p.kind) {
-        case Pending::User: WriteUser(p.id); break;
-        case Pending::StageList: WriteStageList(p); break;
-        case Pending::StageArray: WriteStageArray(p); break;
-        case Pending::Stage: WriteStage(p.id, *static_cast<const StageData*>(p.object)); break;
-        case Pending::StepList: WriteStepList(p); break;
-        case Pending::StepArray: WriteStepArray(p); break;
-        case Pending::Step: WriteStep(p.id, *static_cast<const StageStepData*>(p.object)); break;
-      }
+      (this->*p.write)(p.id, p.object);
     }
     w_.MessageEnd();
     return w_.Take();
   }
 
  private:
+  using WriteFn = void (SaveWriter::*)(int32_t id, const void* object);
   struct Pending {
-    enum Kind : uint8_t { User, StageList, StageArray, Stage, StepList, StepArray, Step } kind;
     int32_t id;
     const void* object;
+    WriteFn write;
   };
 
   std::string library_;
-  std::string stageListName_;
-  std::string stepListName_;
   NrbfWriter w_;
   int32_t nextId_ = 1;
   int32_t lib_ = 0;
   std::vector<Pending> queue_;
-  std::unordered_map<const StageData*, int32_t> stageIds_;
-  // Object ids of the records that carried each class's metadata; 0 until written.
-  int32_t userMeta_ = 0, stageListMeta_ = 0, stageMeta_ = 0, stepListMeta_ = 0, stepMeta_ = 0;
-  int32_t unlockTypeMeta_ = 0, makeupStepMeta_ = 0;
-  int32_t emptyStageArray_ = 0, emptyStepArray_ = 0;
-  // Strings written for the stage being written, so equal strings within one
-  // stage (id and name, typically) share one object as the game's do.
-  std::vector<std::pair<std::string_view, int32_t>> stageStrings_;
+  std::unordered_map<const void*, int32_t> objectIds_;  // records listed by pointer, to write each once
+  // Object ids of the records that carried each class's metadata (by class
+  // name); absent until written.
+  std::unordered_map<std::string, int32_t> meta_;
+  std::unordered_map<std::string_view, int32_t> emptyArrays_;  // by element class
+  std::unordered_map<std::string_view, std::string> listNames_, arrayNames_;
+  // Strings written for the record being written, so equal strings within one
+  // record (a stage's id and name, typically) share one object as the game's do.
+  std::vector<std::pair<std::string_view, int32_t>> strings_;
 
   int32_t NextId() { return nextId_++; }
 
-  TypeInfo Primitive(PrimitiveType t) const { return {BinaryType::Primitive, t, {}, 0}; }
-  TypeInfo Class(std::string_view name) const { return {BinaryType::Class, PrimitiveType::None, name, lib_}; }
-  TypeInfo SystemClass(std::string_view name) const {
-    return {BinaryType::SystemClass, PrimitiveType::None, name, 0};
+  const std::string& ListName(std::string_view element) {
+    std::string& name = listNames_[element];
+    if (name.empty()) name = "System.Collections.Generic.List`1[[" + std::string(element) + ", " + library_ + "]]";
+    return name;
   }
-  static TypeInfo StringType() { return {BinaryType::String, PrimitiveType::None, {}, 0}; }
+  const std::string& ArrayName(std::string_view element) {
+    std::string& name = arrayNames_[element];
+    if (name.empty()) name = std::string(element) + "[]";
+    return name;
+  }
 
-  int32_t Refer(Pending::Kind kind, const void* object) {
+  static TypeInfo Primitive(PrimitiveType t) { return {BinaryType::Primitive, t, {}, 0}; }
+  TypeInfo Class(std::string_view name) const { return {BinaryType::Class, PrimitiveType::None, name, lib_}; }
+
+  // A member's declared type, from its C++ type.
+  template <class T>
+  TypeInfo TypeOf() {
+    if constexpr (std::is_same_v<T, int32_t>) {
+      return Primitive(PrimitiveType::Int32);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return Primitive(PrimitiveType::Boolean);
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      return {BinaryType::String, PrimitiveType::None, {}, 0};
+    } else if constexpr (std::is_enum_v<T>) {
+      return Class(EnumTraits<T>::kName);
+    } else if constexpr (IsSharedPtr<T>::value) {
+      return Class(IsSharedPtr<T>::Element::kName);
+    } else {
+      static_assert(detail::IsOptional<T>::value, "a save member is a number, flag, string, enum, record or list");
+      using X = ElementRecord<typename detail::IsVector<typename T::value_type>::Element>;
+      return {BinaryType::SystemClass, PrimitiveType::None, ListName(X::kName), 0};
+    }
+  }
+
+  int32_t Refer(WriteFn write, const void* object) {
     const int32_t id = NextId();
     w_.Reference(id);
-    queue_.push_back({kind, id, object});
+    queue_.push_back({id, object, write});
     return id;
   }
 
   // The class record the first time, ClassWithId after.
   template <class Full>
-  void ClassRecord(int32_t id, int32_t& meta, Full&& full) {
-    if (meta != 0) {
-      w_.ClassWithId(id, meta);
-    } else {
-      meta = id;
+  void ClassRecord(int32_t id, std::string_view className, Full&& full) {
+    auto [it, first] = meta_.try_emplace(std::string(className), id);
+    if (first) {
       full();
-    }
-  }
-
-  void WriteUser(int32_t id) {
-    ClassRecord(id, userMeta_, [&] { w_.ClassWithMembersAndTypes(id, "UserData", {}, lib_); });
-  }
-
-  void ListRecord(int32_t id, int32_t& meta, std::string_view listName, std::string_view arrayName, size_t size,
-                  Pending::Kind arrayKind, const void* list) {
-    ClassRecord(id, meta, [&] {
-      const MemberSpec members[] = {
-          {"_items", Class(arrayName)},
-          {"_size", Primitive(PrimitiveType::Int32)},
-          {"_version", Primitive(PrimitiveType::Int32)},
-      };
-      w_.SystemClassWithMembersAndTypes(id, listName, members);
-    });
-    // An empty List<T> holds the one shared empty T[] of its element type.
-    int32_t& emptyArray = arrayKind == Pending::StageArray ? emptyStageArray_ : emptyStepArray_;
-    if (size == 0 && emptyArray != 0) {
-      w_.Reference(emptyArray);
     } else {
-      const int32_t arrayId = Refer(arrayKind, list);
-      if (size == 0) emptyArray = arrayId;
+      w_.ClassWithId(id, it->second);
     }
-    w_.Int32(int32_t(size));
-    w_.Int32(int32_t(size));  // _version: one change per element added
   }
 
-  void WriteStageList(const Pending& p) {
-    const auto& stages = *static_cast<const std::vector<std::shared_ptr<StageData>>*>(p.object);
-    ListRecord(p.id, stageListMeta_, stageListName_, "StageData[]", stages.size(), Pending::StageArray, p.object);
+  template <class R>
+  void WriteRecord(int32_t id, const void* object) {
+    const R& record = *static_cast<const R*>(object);
+    ClassRecord(id, R::kName, [&] {
+      std::vector<MemberSpec> members;
+      ForEachMemberOwnFirst<R>([&](std::string_view name, auto member) {
+        using T = std::remove_cvref_t<decltype(record.*member)>;
+        members.push_back({name, TypeOf<T>()});
+      });
+      w_.ClassWithMembersAndTypes(id, R::kName, members, lib_);
+    });
+    strings_.clear();
+    ForEachMemberOwnFirst<R>([&](std::string_view, auto member) { WriteValue(record.*member); });
   }
 
-  void WriteStepList(const Pending& p) {
-    const auto& steps = *static_cast<const std::vector<StageStepData>*>(p.object);
-    ListRecord(p.id, stepListMeta_, stepListName_, "StageStepData[]", steps.size(), Pending::StepArray, p.object);
-  }
+  void WriteValue(int32_t v) { w_.Int32(v); }
+  void WriteValue(bool v) { w_.Boolean(v); }
 
-  void WriteStageArray(const Pending& p) {
-    const auto& stages = *static_cast<const std::vector<std::shared_ptr<StageData>>*>(p.object);
-    const int32_t capacity = ListCapacity(stages.size());
-    w_.SingleArray(p.id, capacity, Class("StageData"));
-    uint32_t nulls = 0;
-    for (const auto& s : stages) {
-      if (!s) {
-        ++nulls;
-        continue;
-      }
-      w_.Nulls(nulls);
-      nulls = 0;
-      if (const auto it = stageIds_.find(s.get()); it != stageIds_.end()) {
-        w_.Reference(it->second);
-      } else {
-        stageIds_.emplace(s.get(), Refer(Pending::Stage, s.get()));
-      }
-    }
-    w_.Nulls(nulls + uint32_t(capacity - int32_t(stages.size())));
-  }
-
-  void WriteStepArray(const Pending& p) {
-    const auto& steps = *static_cast<const std::vector<StageStepData>*>(p.object);
-    const int32_t capacity = ListCapacity(steps.size());
-    w_.SingleArray(p.id, capacity, Class("StageStepData"));
-    for (const auto& s : steps) Refer(Pending::Step, &s);
-    w_.Nulls(uint32_t(capacity - int32_t(steps.size())));
-  }
-
-  void WriteString(const std::optional<std::string>& s) {
+  void WriteValue(const std::optional<std::string>& s) {
     if (!s) {
       w_.Null();
       return;
     }
-    for (const auto& [text, id] : stageStrings_) {
+    for (const auto& [text, id] : strings_) {
       if (text == *s) {
         w_.Reference(id);
         return;
@@ -579,83 +485,100 @@ class SaveWriter {
     }
     const int32_t id = NextId();
     w_.String(id, *s);
-    stageStrings_.emplace_back(*s, id);
+    strings_.emplace_back(*s, id);
   }
 
   // An enum field: a boxed value type written in place, with a negative id.
-  void WriteEnum(const char* className, int32_t& meta, int32_t value) {
+  template <class E>
+    requires std::is_enum_v<E>
+  void WriteValue(E value) {
     const int32_t id = -NextId();
-    ClassRecord(id, meta, [&] {
+    ClassRecord(id, EnumTraits<E>::kName, [&] {
       const MemberSpec members[] = {{"value__", Primitive(PrimitiveType::Int32)}};
-      w_.ClassWithMembersAndTypes(id, className, members, lib_);
+      w_.ClassWithMembersAndTypes(id, EnumTraits<E>::kName, members, lib_);
     });
-    w_.Int32(value);
+    w_.Int32(int32_t(value));
   }
 
-  void WriteStage(int32_t id, const StageData& s) {
-    ClassRecord(id, stageMeta_, [&] {
-      const MemberSpec members[] = {
-          {"level", Primitive(PrimitiveType::Int32)},
-          {"successCount", Primitive(PrimitiveType::Int32)},
-          {"background", StringType()},
-          {"saveStep", SystemClass(stepListName_)},
-          {"name", StringType()},
-          {"id", StringType()},
-          {"idThumb", StringType()},
-          {"index", Primitive(PrimitiveType::Int32)},
-          {"description", StringType()},
-          {"unlockType", Class("UnlockType")},
-          {"unlockPrice", Primitive(PrimitiveType::Int32)},
-          {"isUnlocked", Primitive(PrimitiveType::Boolean)},
-          {"isSelected", Primitive(PrimitiveType::Boolean)},
-          {"count", Primitive(PrimitiveType::Int32)},
-          {"countHit", Primitive(PrimitiveType::Int32)},
-          {"unlockPay", Primitive(PrimitiveType::Int32)},
-      };
-      w_.ClassWithMembersAndTypes(id, "StageData", members, lib_);
-    });
-    stageStrings_.clear();
-    w_.Int32(s.level);
-    w_.Int32(s.successCount);
-    WriteString(s.background);
-    if (s.saveStep) {
-      Refer(Pending::StepList, &*s.saveStep);
+  template <class R>
+  void WriteValue(const std::shared_ptr<R>& record) {
+    if (record) {
+      Refer(&SaveWriter::WriteRecord<R>, record.get());
     } else {
       w_.Null();
     }
-    WriteString(s.name);
-    WriteString(s.id);
-    WriteString(s.idThumb);
-    w_.Int32(s.index);
-    WriteString(s.description);
-    WriteEnum("UnlockType", unlockTypeMeta_, int32_t(s.unlockType));
-    w_.Int32(s.unlockPrice);
-    w_.Boolean(s.isUnlocked);
-    w_.Boolean(s.isSelected);
-    w_.Int32(s.count);
-    w_.Int32(s.countHit);
-    w_.Int32(s.unlockPay);
   }
 
-  void WriteStep(int32_t id, const StageStepData& s) {
-    ClassRecord(id, stepMeta_, [&] {
+  template <class E>
+  void WriteValue(const std::optional<std::vector<E>>& list) {
+    if (list) {
+      Refer(&SaveWriter::WriteList<E>, &*list);
+    } else {
+      w_.Null();
+    }
+  }
+
+  template <class E>
+  void WriteList(int32_t id, const void* object) {
+    using X = ElementRecord<E>;
+    const auto& list = *static_cast<const std::vector<E>*>(object);
+    const std::string& listName = ListName(X::kName);
+    ClassRecord(id, listName, [&] {
       const MemberSpec members[] = {
-          {"index", Primitive(PrimitiveType::Int32)},
-          {"step", Class("MakeupStep")},
+          {"_items", Class(ArrayName(X::kName))},
+          {"_size", Primitive(PrimitiveType::Int32)},
+          {"_version", Primitive(PrimitiveType::Int32)},
       };
-      w_.ClassWithMembersAndTypes(id, "StageStepData", members, lib_);
+      w_.SystemClassWithMembersAndTypes(id, listName, members);
     });
-    w_.Int32(s.index);
-    WriteEnum("MakeupStep", makeupStepMeta_, int32_t(s.step));
+    // An empty List<T> holds the one shared empty T[] of its element type.
+    int32_t& emptyArray = emptyArrays_[X::kName];
+    if (list.empty() && emptyArray != 0) {
+      w_.Reference(emptyArray);
+    } else {
+      const int32_t arrayId = Refer(&SaveWriter::WriteArray<E>, object);
+      if (list.empty()) emptyArray = arrayId;
+    }
+    w_.Int32(int32_t(list.size()));
+    w_.Int32(int32_t(list.size()));  // _version: one change per element added
+  }
+
+  template <class E>
+  void WriteArray(int32_t id, const void* object) {
+    using X = ElementRecord<E>;
+    const auto& list = *static_cast<const std::vector<E>*>(object);
+    const int32_t capacity = ListCapacity(list.size());
+    w_.SingleArray(id, capacity, Class(X::kName));
+    uint32_t nulls = 0;
+    for (const E& e : list) {
+      if constexpr (IsSharedPtr<E>::value) {
+        if (!e) {
+          ++nulls;
+          continue;
+        }
+        w_.Nulls(nulls);
+        nulls = 0;
+        if (const auto it = objectIds_.find(e.get()); it != objectIds_.end()) {
+          w_.Reference(it->second);
+        } else {
+          objectIds_.emplace(e.get(), Refer(&SaveWriter::WriteRecord<X>, e.get()));
+        }
+      } else {
+        Refer(&SaveWriter::WriteRecord<X>, &e);
+      }
+    }
+    w_.Nulls(nulls + uint32_t(capacity - int32_t(list.size())));
   }
 };
 
 }  // namespace
 
-Result<GameData> ReadGameData(std::span<const uint8_t> bytes) {
-  auto graph = ReadGraph(bytes);
+Result<GameData> ReadGameData(std::span<const uint8_t> bytes, ReadWork* work) {
+  ReadWork own;
+  ReadWork& counted = work ? *work : own;
+  auto graph = ReadGraph(bytes, &counted);
   if (!graph) return graph.error();
-  return SaveReader(graph.value(), bytes.size()).Run();
+  return SaveReader(graph.value(), bytes.size(), counted).Run();
 }
 
 std::vector<uint8_t> WriteGameData(const GameData& data, const NrbfWriteOptions& options) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/SaveRecords.h"
+#include "data/nrbf/NrbfReader.h"
 #include "data/nrbf/NrbfResult.h"
 
 namespace mk::nrbf {
@@ -23,8 +24,9 @@ struct NrbfWriteOptions {
 // offset) on anything malformed, truncated or unsupported, and when the root
 // is not a GameData. Null elements of the stage and step lists are dropped;
 // so are list elements of other classes. The same stage object listed twice
-// reads as one shared record.
-Result<GameData> ReadGameData(std::span<const uint8_t> bytes);
+// reads as one shared record. The work done is bounded by a linear function
+// of the input's size; `work`, if given, is added to.
+Result<GameData> ReadGameData(std::span<const uint8_t> bytes, ReadWork* work = nullptr);
 
 // Encodes `data` as the .NET formatter does: the same records, member order
 // and types, object ids handed out in the same order, list capacities grown

@@ -1,10 +1,8 @@
 #pragma once
 // The JSON form of a save file that `makeover save dump` prints and
-// `makeover save write` reads: the GameData object with members user ({} or
-// null), stages (array or null), typeMap and isSetupRemoteConfig; each stage
-// with every SaveData and StageData field under its own name, unlockType as
-// an integer, absent strings as null, saveStep as null or an array of
-// {"index", "step"} with step as an integer.
+// `makeover save write` reads: each record an object with every member of
+// its table under its own name, enumerations as integers, absent strings,
+// records and lists as null.
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>

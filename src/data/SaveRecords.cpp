@@ -18,4 +18,27 @@ SaveData::SaveData(int32_t index, std::optional<std::string> id, std::optional<s
 
 bool ItemExtend::IsCanUnlock(const SaveData&) { return true; }
 
+namespace {
+constexpr UnlockType kUnlockTypes[] = {UnlockType::None, UnlockType::Gold, UnlockType::Gem,
+                                       UnlockType::Ads,  UnlockType::Star, UnlockType::All};
+}  // namespace
+
+const char* UnlockTypeName(UnlockType type) {
+  switch (type) {
+    case UnlockType::None: return "None";
+    case UnlockType::Gold: return "Gold";
+    case UnlockType::Gem: return "Gem";
+    case UnlockType::Ads: return "Ads";
+    case UnlockType::Star: return "Star";
+    case UnlockType::All: return "All";
+  }
+  return "?";
+}
+
+std::optional<UnlockType> UnlockTypeFromName(std::string_view name) {
+  for (UnlockType t : kUnlockTypes)
+    if (name == UnlockTypeName(t)) return t;
+  return std::nullopt;
+}
+
 }  // namespace mk

@@ -3,10 +3,20 @@
 // per-level StageData), the save-file root (GameData) and the tunable
 // settings (GameConfig). They validate nothing; readers of a save file
 // tolerate missing members and none values, so every field has a default.
+//
+// Each record declares its stored members once, in `Members`: name, member
+// pointer and order, the wire type following from the member's C++ type.
+// That one table drives the save file in both directions, its JSON form and
+// the catalogue files (see detail/RecordMembers.h). A record built on another
+// lists the base first, as C++ lays it out; the save file writes a record's
+// own members before its base's, as the .NET formatter does.
+//
+// A visitor `v` takes `v.template Base<B>()` and `v.Member(name, &R::field)`.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/MakeupStep.h"
@@ -15,6 +25,28 @@ namespace mk {
 
 // What unlocks a catalogue entry. A save file may hold any 32-bit value here.
 enum class UnlockType : int32_t { None = 0, Gold = 1, Gem = 2, Ads = 3, Star = 4, All = 9999 };
+
+// The name authors and logs use for a kind of payment ("Star"); "?" for a
+// number outside the enumeration.
+const char* UnlockTypeName(UnlockType type);
+std::optional<UnlockType> UnlockTypeFromName(std::string_view name);
+
+// The class name an enumeration has in the save file, and how authors may
+// name its values in catalogue files.
+template <class E>
+struct EnumTraits;
+template <>
+struct EnumTraits<UnlockType> {
+  static constexpr std::string_view kName = "UnlockType";
+  static constexpr std::string_view kWhat = "unlock type";
+  static std::optional<UnlockType> FromName(std::string_view n) { return UnlockTypeFromName(n); }
+};
+template <>
+struct EnumTraits<MakeupStep> {
+  static constexpr std::string_view kName = "MakeupStep";
+  static constexpr std::string_view kWhat = "step";
+  static std::optional<MakeupStep> FromName(std::string_view n) { return MakeupStepFromName(n); }
+};
 
 // Base record of every catalogue entry. Strings may be absent (none), which
 // is not the same as empty: both survive a save.
@@ -48,6 +80,23 @@ struct SaveData {
   bool isCanUnlock() const { return true; }
 
   bool operator==(const SaveData&) const = default;
+
+  static constexpr std::string_view kName = "SaveData";
+  template <class V>
+  static void Members(V& v) {
+    v.Member("name", &SaveData::name);
+    v.Member("id", &SaveData::id);
+    v.Member("idThumb", &SaveData::idThumb);
+    v.Member("index", &SaveData::index);
+    v.Member("description", &SaveData::description);
+    v.Member("unlockType", &SaveData::unlockType);
+    v.Member("unlockPrice", &SaveData::unlockPrice);
+    v.Member("isUnlocked", &SaveData::isUnlocked);
+    v.Member("isSelected", &SaveData::isSelected);
+    v.Member("count", &SaveData::count);
+    v.Member("countHit", &SaveData::countHit);
+    v.Member("unlockPay", &SaveData::unlockPay);
+  }
 };
 
 struct ItemExtend {
@@ -60,6 +109,13 @@ struct StageStepData {
   MakeupStep step = MakeupStep::FACIAL_FOAM_SPRAY;  // the value 0, as a new record has it
 
   bool operator==(const StageStepData&) const = default;
+
+  static constexpr std::string_view kName = "StageStepData";
+  template <class V>
+  static void Members(V& v) {
+    v.Member("index", &StageStepData::index);
+    v.Member("step", &StageStepData::step);
+  }
 };
 
 struct StageData : SaveData {
@@ -74,11 +130,25 @@ struct StageData : SaveData {
   StageData() = default;
 
   bool operator==(const StageData&) const = default;
+
+  static constexpr std::string_view kName = "StageData";
+  template <class V>
+  static void Members(V& v) {
+    v.template Base<SaveData>();
+    v.Member("level", &StageData::level);
+    v.Member("successCount", &StageData::successCount);
+    v.Member("background", &StageData::background);
+    v.Member("saveStep", &StageData::saveStep);
+  }
 };
 
 // Reserved for player-wide data; empty today.
 struct UserData {
   bool operator==(const UserData&) const = default;
+
+  static constexpr std::string_view kName = "UserData";
+  template <class V>
+  static void Members(V&) {}
 };
 
 // Root of the save file.
@@ -92,6 +162,15 @@ struct GameData {
   std::optional<std::vector<std::shared_ptr<StageData>>> stages = std::vector<std::shared_ptr<StageData>>{};
   int32_t typeMap = -1;
   bool isSetupRemoteConfig = false;
+
+  static constexpr std::string_view kName = "GameData";
+  template <class V>
+  static void Members(V& v) {
+    v.Member("user", &GameData::user);
+    v.Member("stages", &GameData::stages);
+    v.Member("typeMap", &GameData::typeMap);
+    v.Member("isSetupRemoteConfig", &GameData::isSetupRemoteConfig);
+  }
 };
 
 // Tunable settings; the remote configuration overwrites some at run time. Not
@@ -108,6 +187,20 @@ struct GameConfig {
   int32_t levelCountdown = 3;
 
   bool operator==(const GameConfig&) const = default;
+
+  static constexpr std::string_view kName = "GameConfig";
+  template <class V>
+  static void Members(V& v) {
+    v.Member("timePlayToShowAds", &GameConfig::timePlayToShowAds);
+    v.Member("timePlayToShowAdsLong", &GameConfig::timePlayToShowAdsLong);
+    v.Member("isShowRate", &GameConfig::isShowRate);
+    v.Member("showRateLevel", &GameConfig::showRateLevel);
+    v.Member("isShowAOA", &GameConfig::isShowAOA);
+    v.Member("isSwitchApp", &GameConfig::isSwitchApp);
+    v.Member("backgroundImage", &GameConfig::backgroundImage);
+    v.Member("levelStartCheck", &GameConfig::levelStartCheck);
+    v.Member("levelCountdown", &GameConfig::levelCountdown);
+  }
 };
 
 }  // namespace mk

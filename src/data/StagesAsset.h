@@ -17,6 +17,15 @@ class StagesAsset : public BaseAsset<StageData> {
   std::string associatedSheetId;    // the spreadsheet the authors import stage rows from
   std::string associatedWorksheet;  // and its worksheet
 
+  // What the catalogue file holds, in its order.
+  template <class V>
+  static void Members(V& v) {
+    v.template Base<BaseAsset<StageData>>();
+    v.Member("associatedSheetId", &StagesAsset::associatedSheetId);
+    v.Member("associatedWorksheet", &StagesAsset::associatedWorksheet);
+    v.Member("list", &StagesAsset::list);
+  }
+
   StagesAsset() = default;
   // Takes `data` as its list.
   explicit StagesAsset(List data);

@@ -84,11 +84,16 @@ TEST(CatalogueFile, ProblemsNameTheirPlace) {
       {"nope", "data/S.json: <root>: not valid JSON"},
       {"[]", "data/S.json: <root>: expected an object"},
       {R"({"stages": []})", "data/S.json: stages: unknown field"},
-      {R"({"list": {}})", "data/S.json: list: expected an array of stages"},
+      {R"({"list": {}})", "data/S.json: list: expected an array"},
       {R"({"unlockAdsScale": "1"})", "data/S.json: unlockAdsScale: expected a number"},
+      {R"({"unlockCoinScale": 1e308})", "data/S.json: unlockCoinScale: out of range for a 32-bit float: 1e+308"},
+      {R"({"associatedSheetId": null})", "data/S.json: associatedSheetId: expected a string"},
       {R"({"list": [{}, {"colour": 1}]})", "data/S.json: list[1].colour: unknown field"},
-      {R"({"list": [{"level": "3"}]})", "data/S.json: list[0].level: expected a 32-bit integer"},
-      {R"({"list": [{"level": 4294967296}]})", "data/S.json: list[0].level: expected a 32-bit integer"},
+      {R"({"list": [{"level": "3"}]})", "data/S.json: list[0].level: expected an integer"},
+      {R"({"list": [{"level": 4294967306}]})",
+       "data/S.json: list[0].level: out of range for a 32-bit integer: 4294967306"},
+      {R"({"list": [{"unlockPrice": 18446744073709551606}]})",
+       "data/S.json: list[0].unlockPrice: out of range for a 32-bit integer: 18446744073709551606"},
       {R"({"list": [{"name": 3}]})", "data/S.json: list[0].name: expected a string or null"},
       {R"({"list": [{"isUnlocked": 1}]})", "data/S.json: list[0].isUnlocked: expected true or false"},
       {R"({"list": [{"unlockType": "Coins"}]})", "data/S.json: list[0].unlockType: unknown unlock type \"Coins\""},
@@ -96,7 +101,9 @@ TEST(CatalogueFile, ProblemsNameTheirPlace) {
        "data/S.json: list[0].saveStep[0].step: unknown step \"LIPSTIK\""},
       {R"({"list": [{"saveStep": [{"index": 0, "kind": 1}]}]})",
        "data/S.json: list[0].saveStep[0].kind: unknown field"},
-      {R"({"list": [3]})", "data/S.json: list[0]: expected a stage object"},
+      {R"({"list": [{"saveStep": [null]}]})", "data/S.json: list[0].saveStep[0]: expected an object"},
+      {R"({"list": [3]})", "data/S.json: list[0]: expected an object"},
+      {R"({"list": [null]})", "data/S.json: list[0]: expected an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -147,10 +154,17 @@ TEST(ContentFiles, ThePictureListsAndSettingsLoad) {
   ASSERT_TRUE(config) << (errors.empty() ? "" : errors[0]);
   EXPECT_EQ(*config, GameConfig{});
   errors.clear();
-  EXPECT_EQ(GameConfigFromJsonText(R"({"isShowRate": 1, "levelCountdown": true, "x": 0})", "c.json", errors), nullptr);
-  EXPECT_EQ(errors, (std::vector<std::string>{"c.json: isShowRate: expected true or false",
-                                              "c.json: levelCountdown: expected a 32-bit integer",
-                                              "c.json: x: unknown field"}));
+  EXPECT_EQ(GameConfigFromJsonText(R"({"isShowRate": 1, "levelCountdown": true, "x": 0,
+      "timePlayToShowAds": 4294967306, "backgroundImage": 18446744073709551615})",
+                                   "c.json", errors),
+            nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "c.json: isShowRate: expected true or false",
+                        "c.json: levelCountdown: expected an integer",
+                        "c.json: x: unknown field",
+                        "c.json: timePlayToShowAds: out of range for a 32-bit integer: 4294967306",
+                        "c.json: backgroundImage: out of range for a 32-bit integer: 18446744073709551615",
+                    }));
 }
 
 class StagesTool : public ::testing::Test {

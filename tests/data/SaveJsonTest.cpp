@@ -60,18 +60,21 @@ TEST(SaveJson, MissingMembersTakeRecordDefaultsAndNullsMeanNone) {
 
 TEST(SaveJson, IllFittingJsonNamesItsPath) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"([])", "(document): expected an object"},
+      {R"([])", "<root>: expected an object"},
       {R"({"stages": [{}, {}, {}, {"unlockPrice": "1"}]})", "stages[3].unlockPrice: expected an integer"},
       {R"({"stages": [{"unlockPrice": 1.5}]})", "stages[0].unlockPrice: expected an integer"},
-      {R"({"typeMap": 2147483648})", "typeMap: out of range for a 32-bit integer"},
-      {R"({"typeMap": -2147483649})", "typeMap: out of range for a 32-bit integer"},
+      {R"({"typeMap": 2147483648})", "typeMap: out of range for a 32-bit integer: 2147483648"},
+      {R"({"typeMap": -2147483649})", "typeMap: out of range for a 32-bit integer: -2147483649"},
+      {R"({"stages": [{"level": 4294967306}]})", "stages[0].level: out of range for a 32-bit integer: 4294967306"},
+      {R"({"stages": [{"saveStep": [{"step": 18446744073709551606}]}]})",
+       "stages[0].saveStep[0].step: out of range for a 32-bit integer: 18446744073709551606"},
       {R"({"isSetupRemoteConfig": 0})", "isSetupRemoteConfig: expected true or false"},
       {R"({"user": []})", "user: expected an object"},
-      {R"({"user": {"nick": "Ana"}})", "user.nick: unknown member"},
+      {R"({"user": {"nick": "Ana"}})", "user.nick: unknown field"},
       {R"({"stages": {}})", "stages: expected an array or null"},
       {R"({"stages": [5]})", "stages[0]: expected an object"},
       {R"({"stages": [{"name": 5}]})", "stages[0].name: expected a string or null"},
-      {R"({"stages": [{"unlcokPrice": 1}]})", "stages[0].unlcokPrice: unknown member"},
+      {R"({"stages": [{"unlcokPrice": 1}]})", "stages[0].unlcokPrice: unknown field"},
       {R"({"stages": [{"saveStep": [{"index": 0, "step": "POWDER"}]}]})",
        "stages[0].saveStep[0].step: expected an integer"},
       {R"({"stages": [{"saveStep": {}}]})", "stages[0].saveStep: expected an array or null"},
@@ -82,7 +85,7 @@ TEST(SaveJson, IllFittingJsonNamesItsPath) {
     ASSERT_FALSE(d.ok());
     EXPECT_EQ(d.error().message, message);
     const std::string path = std::string(message).substr(0, std::string(message).find(": "));
-    EXPECT_EQ(d.error().path, path == "(document)" ? "" : path);
+    EXPECT_EQ(d.error().path, path == "<root>" ? "" : path);
   }
 }
 

@@ -92,8 +92,8 @@ class IdMap {
 
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> in)
-      : in_(in), nodeById_(in.size()), classById_(in.size()), valueBudget_(in.size()) {}
+  Reader(std::span<const uint8_t> in, ReadWork& work)
+      : in_(in), work_(work), nodeById_(in.size()), classById_(in.size()), valueBudget_(in.size()) {}
 
   Result<Graph> Run() {
     // Rough shares of a typical save file; only a hint, never a claimed length.
@@ -112,6 +112,7 @@ class Reader {
         return TakeError();
       }
       const uint8_t t = in_[pos_++];
+      ++work_.records;
       Begin(t, start);
       if (t == uint8_t(RecordType::MessageEnd)) break;
       if (t == uint8_t(RecordType::BinaryLibrary)) {
@@ -139,6 +140,7 @@ class Reader {
   };
 
   std::span<const uint8_t> in_;
+  ReadWork& work_;
   size_t pos_ = 0;
   uint8_t recType_ = 0;  // the record being read, for error messages
   size_t recStart_ = 0;
@@ -356,6 +358,7 @@ class Reader {
   }
 
   bool Push(const Value& v) {
+    ++work_.values;
     if (++valuesMade_ > valueBudget_) return Fail("more values than the input's size can account for");
     scratch_.push_back(v);
     return true;
@@ -543,6 +546,7 @@ class Reader {
       Node& n = g_.nodes[f.node];
       n.first = uint32_t(g_.values.size());
       n.count = uint32_t(scratch_.size() - f.base);
+      work_.copied += n.count;
       g_.values.insert(g_.values.end(), scratch_.begin() + f.base, scratch_.end());
       scratch_.resize(f.base);
       frames_.pop_back();
@@ -568,6 +572,7 @@ class Reader {
     const size_t start = pos_;
     uint8_t t = 0;
     if (!U8(t)) return false;
+    ++work_.records;
     Frame& f = frames_[fi];
     const uint8_t parent = recType_;
     const size_t parentStart = recStart_;
@@ -663,6 +668,9 @@ class Reader {
 
 }  // namespace
 
-Result<Graph> ReadGraph(std::span<const uint8_t> bytes) { return Reader(bytes).Run(); }
+Result<Graph> ReadGraph(std::span<const uint8_t> bytes, ReadWork* work) {
+  ReadWork own;
+  return Reader(bytes, work ? *work : own).Run();
+}
 
 }  // namespace mk::nrbf

@@ -1,9 +1,10 @@
 // The save file is outside bytes: damaged, truncated or made to hurt. Every
-// such input must come back as an error (or a harmless graph) quickly,
-// without a crash, a hang or an allocation its size cannot justify.
+// such input must come back as an error (or a harmless graph) without a
+// crash, a hang or an allocation its size cannot justify. "Quickly" is held
+// as the work the readers count, against a linear function of the input's
+// size: a loaded machine cannot make that flaky (timings live in bench/).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "data/nrbf/NrbfReader.h"
@@ -15,10 +16,18 @@ namespace mk::test {
 namespace {
 
 using namespace mk::nrbf;
-using Clock = std::chrono::steady_clock;
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// A bound no honest reader comes near and a runaway one soon passes.
+size_t LinearIn(size_t inputSize) { return 8 * inputSize + 64; }
+
+// A file that would make the save mapping walk the same values again and again.
+void ExpectStoppedByTheBudget(const std::vector<uint8_t>& bytes) {
+  ReadWork work;
+  auto d = ReadGameData(bytes, &work);
+  EXPECT_LE(work.Total(), LinearIn(bytes.size()));
+  ASSERT_FALSE(d.ok());
+  EXPECT_NE(d.error().message.find("more often than its size can account for"), std::string::npos)
+      << d.error().message;
 }
 
 TEST(NrbfHostile, EveryTruncationOfAFixtureIsAnError) {
@@ -143,9 +152,9 @@ TEST(NrbfHostile, CraftedInputsFailWithTheirRecordAndOffset) {
     Bytes b;
     if (c.header) b.Header().Library();
     c.build(b);
-    const auto start = Clock::now();
-    auto d = ReadGameData(b.bytes());
-    EXPECT_LT(MillisecondsSince(start), 500.0);
+    ReadWork work;
+    auto d = ReadGameData(b.bytes(), &work);
+    EXPECT_LE(work.Total(), LinearIn(b.bytes().size()));
     ASSERT_FALSE(d.ok());
     EXPECT_NE(d.error().message.find(c.message), std::string::npos) << d.error().message;
     EXPECT_LE(d.error().offset, b.bytes().size());
@@ -167,17 +176,17 @@ TEST(NrbfHostile, DeepNestingNeedsNoRecursion) {
   arrays.U8(10).End();
 
   for (const Bytes* b : {&objects, &arrays}) {
-    const auto start = Clock::now();
-    auto graph = ReadGraph(b->bytes());
+    ReadWork work;
+    auto graph = ReadGraph(b->bytes(), &work);
     ASSERT_TRUE(graph.ok()) << graph.error().message;
     EXPECT_EQ(graph->nodes.size(), size_t(kDepth));
+    EXPECT_LE(work.Total(), LinearIn(b->bytes().size()));
     auto d = ReadGameData(b->bytes());
     ASSERT_FALSE(d.ok());
     EXPECT_NE(d.error().message.find("not GameData"), std::string::npos);
     auto cut = b->bytes();
     cut.resize(cut.size() - 2);
     EXPECT_FALSE(ReadGraph(cut).ok());
-    EXPECT_LT(MillisecondsSince(start), 3000.0);
   }
 }
 
@@ -185,9 +194,9 @@ TEST(NrbfHostile, DeepNestingNeedsNoRecursion) {
 // array is 2^31 - 1 null slots reads at once as an empty list.
 TEST(NrbfHostile, HugeNullRunsAreNeverExpanded) {
   const auto bytes = SaveWithStages(0x7fffffff, 0x7fffffff, [](NrbfWriter& w) { w.Nulls(0x7fffffff); });
-  const auto start = Clock::now();
-  auto d = ReadGameData(bytes);
-  EXPECT_LT(MillisecondsSince(start), 100.0);
+  ReadWork work;
+  auto d = ReadGameData(bytes, &work);
+  EXPECT_LE(work.Total(), LinearIn(bytes.size()));
   ASSERT_TRUE(d.ok()) << d.error().message;
   EXPECT_TRUE(d->stages && d->stages->empty());
 }
@@ -222,11 +231,28 @@ TEST(NrbfHostile, SharedStepListsCannotMultiplyWork) {
           w.Int32(k);
         }
       });
-  const auto start = Clock::now();
-  auto d = ReadGameData(bytes);
-  EXPECT_LT(MillisecondsSince(start), 2000.0);
-  ASSERT_FALSE(d.ok());
-  EXPECT_NE(d.error().message.find("shares step lists"), std::string::npos) << d.error().message;
+  ExpectStoppedByTheBudget(bytes);
+}
+
+// The same list under many members of the root would be walked once for
+// each of them.
+TEST(NrbfHostile, AListUnderManyMembersIsNotWalkedOverAndOver) {
+  constexpr int32_t kMembers = 4000, kStages = 4000;
+  NrbfWriter w;
+  w.Header(1);
+  w.Library(kLib, "Lib");
+  std::vector<MemberSpec> game(kMembers, MemberSpec{"stages", Obj()});
+  w.ClassWithMembersAndTypes(1, "GameData", game, kLib);
+  for (int32_t k = 0; k < kMembers; ++k) w.Reference(4);
+  const MemberSpec list[] = {{"_items", Obj()}};
+  w.SystemClassWithMembersAndTypes(4, "System.Collections.Generic.List`1[[StageData, Lib]]", list);
+  w.Reference(5);
+  w.SingleArray(5, kStages, Cls("StageData"));
+  for (int32_t k = 0; k < kStages; ++k) w.Reference(10);
+  LevelOnlyStage(w, 10, 1, true);
+  w.MessageEnd();
+  const auto bytes = w.Take();
+  ExpectStoppedByTheBudget(bytes);
 }
 
 }  // namespace
