@@ -8,8 +8,13 @@ namespace mk::app {
 
 // Exit codes: 0 success, 1 failure of the job, 2 bad usage.
 int RunGame(const Options& options);
+// `save dump FILE`: the save file as JSON on stdout.
 int SaveDump(const std::string& file);
+// `save write FILE.json FILE.gd`: a save file from its JSON form.
 int SaveWrite(const std::string& json, const std::string& gd);
+// `stages FILE OP [ARGS]`: OP is one of UpdateIdByName, UpdateIndex,
+// OderByIndex, UpdateCost, UnlockAll, ResetData, "AddLevel N",
+// "UpdateData ID LEVEL BACKGROUND". FILE is a path, or a path under content/.
 int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args);
 int Validate(const std::vector<std::string>& files);
 // Registers every component type the content format knows.

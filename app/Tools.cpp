@@ -9,22 +9,15 @@
 #include "engine/Scene.h"
 #include "engine/content/Prefab.h"
 #include "data/AssetCodecs.h"
-#include "data/SaveTool.h"
 #include "data/StagesAsset.h"
 #include "data/ThumbnailManager.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonJson.h"
-#include "data/StagesTool.h"
 
 #include "Run.h"
 
 namespace mk::app {
 
-int SaveDump(const std::string& file) { return RunSaveDump(file); }
-int SaveWrite(const std::string& json, const std::string& gd) { return RunSaveWrite(json, gd); }
-int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args) {
-  return RunStagesTool(file, op, args);
-}
 namespace {
 
 // Which checker a content file needs, from its place and name.

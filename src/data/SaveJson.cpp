@@ -17,4 +17,16 @@ Result<GameData, JsonError> GameDataFromJson(const nlohmann::json& json) {
   return data;
 }
 
+Result<GameData, JsonError> GameDataFromJsonText(std::string_view text) {
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    return JsonError{"", "broken JSON at byte " + std::to_string(e.byte) + ": " + e.what()};
+  } catch (const nlohmann::json::exception& e) {
+    return JsonError{"", std::string("broken JSON: ") + e.what()};
+  }
+  return GameDataFromJson(json);
+}
+
 }  // namespace mk::nrbf

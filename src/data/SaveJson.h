@@ -4,6 +4,7 @@
 // its table under its own name, enumerations as integers, absent strings,
 // records and lists as null.
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -25,5 +26,7 @@ nlohmann::json GameDataToJson(const GameData& data);
 // integer or an unknown member is an error naming its JSON path. Null
 // elements of the two lists are dropped, as when reading a file.
 Result<GameData, JsonError> GameDataFromJson(const nlohmann::json& json);
+// The same from JSON text; text that is not JSON is an error with its byte offset.
+Result<GameData, JsonError> GameDataFromJsonText(std::string_view text);
 
 }  // namespace mk::nrbf

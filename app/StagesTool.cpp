@@ -1,4 +1,5 @@
-#include "data/StagesTool.h"
+// makeover stages FILE OP [ARGS]: one authoring operation of the stage
+// catalogue on a catalogue file, which is written back.
 
 #include <cstdio>
 #include <functional>
@@ -6,12 +7,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Run.h"
 #include "data/StagesAsset.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileIo.h"
 #include "engine/Paths.h"
 
-namespace mk {
+namespace mk::app {
 
 namespace {
 
@@ -75,7 +77,7 @@ std::string Summary(const StagesAsset& a) {
 
 }  // namespace
 
-int RunStagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args) {
+int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args) {
   const Operation* found = nullptr;
   for (const Operation& o : Operations())
     if (op == o.name) found = &o;
@@ -116,4 +118,4 @@ int RunStagesTool(const std::string& file, const std::string& op, const std::vec
   return 0;
 }
 
-}  // namespace mk
+}  // namespace mk::app

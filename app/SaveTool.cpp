@@ -1,16 +1,16 @@
-#include "data/SaveTool.h"
-
+// makeover save dump FILE / save write FILE.json FILE.gd.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "Run.h"
 #include "data/SaveFile.h"
 #include "data/SaveJson.h"
 #include "engine/AtomicFile.h"
 #include "engine/FileIo.h"
 
-namespace mk {
+namespace mk::app {
 
-int RunSaveDump(const std::string& file) {
+int SaveDump(const std::string& file) {
   auto bytes = ReadFile(file);
   if (!bytes) {
     std::fprintf(stderr, "makeover save dump: %s\n", bytes.error().Message().c_str());
@@ -25,33 +25,22 @@ int RunSaveDump(const std::string& file) {
   return 0;
 }
 
-int RunSaveWrite(const std::string& jsonFile, const std::string& gdFile) {
+int SaveWrite(const std::string& jsonFile, const std::string& gdFile) {
   auto text = ReadTextFile(jsonFile);
   if (!text) {
     std::fprintf(stderr, "makeover save write: %s\n", text.error().Message().c_str());
     return 1;
   }
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::fprintf(stderr, "makeover save write: %s: broken JSON at byte %zu: %s\n", jsonFile.c_str(), e.byte, e.what());
-    return 1;
-  } catch (const nlohmann::json::exception& e) {
-    std::fprintf(stderr, "makeover save write: %s: broken JSON: %s\n", jsonFile.c_str(), e.what());
-    return 1;
-  }
-  auto graph = nrbf::GameDataFromJson(j);
+  auto graph = nrbf::GameDataFromJsonText(*text);
   if (!graph) {
     std::fprintf(stderr, "makeover save write: %s: %s\n", jsonFile.c_str(), graph.error().message.c_str());
     return 1;
   }
-  std::vector<uint8_t> bytes = nrbf::WriteGameData(graph.value());
-  if (auto err = WriteFileAtomic(gdFile, bytes)) {
+  if (auto err = WriteFileAtomic(gdFile, nrbf::WriteGameData(graph.value()))) {
     std::fprintf(stderr, "makeover save write: %s\n", err->c_str());
     return 1;
   }
   return 0;
 }
 
-}  // namespace mk
+}  // namespace mk::app
