@@ -21,6 +21,7 @@
 #include "data/detail/RecordMembers.h"
 #include "data/nrbf/NrbfReader.h"
 #include "data/nrbf/NrbfWriter.h"
+#include "engine/Utf8.h"
 
 namespace mk::nrbf {
 namespace {
@@ -31,65 +32,6 @@ using detail::ForEachMemberOwnFirst;
 using detail::IsSharedPtr;
 using detail::MemberIndex;
 using detail::VisitMember;
-
-// Length of the UTF-8 sequence at i; `valid` tells whether it is well
-// formed. An ill-formed one is its maximal subpart: the lead byte plus the
-// continuation bytes that still fitted its ranges.
-size_t Utf8Sequence(std::string_view s, size_t i, bool& valid) {
-  const uint8_t b = uint8_t(s[i]);
-  valid = b < 0x80;
-  if (valid) return 1;
-  size_t need = 0;
-  uint8_t lo = 0x80, hi = 0xbf;  // range of the first continuation byte
-  if (b >= 0xc2 && b <= 0xdf) {
-    need = 1;
-  } else if (b == 0xe0) {
-    need = 2, lo = 0xa0;
-  } else if ((b >= 0xe1 && b <= 0xec) || b == 0xee || b == 0xef) {
-    need = 2;
-  } else if (b == 0xed) {
-    need = 2, hi = 0x9f;  // no surrogates
-  } else if (b == 0xf0) {
-    need = 3, lo = 0x90;
-  } else if (b >= 0xf1 && b <= 0xf3) {
-    need = 3;
-  } else if (b == 0xf4) {
-    need = 3, hi = 0x8f;  // nothing above U+10FFFF
-  } else {
-    return 1;
-  }
-  for (size_t k = 1; k <= need; ++k) {
-    if (i + k >= s.size()) return k;
-    const uint8_t c = uint8_t(s[i + k]);
-    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xbf)) return k;
-  }
-  valid = true;
-  return need + 1;
-}
-
-// Well-formed UTF-8 is copied as it is; each ill-formed subpart becomes
-// U+FFFD, as .NET's own decoder reads it.
-std::string ToUtf8(std::string_view s) {
-  size_t i = 0;
-  bool valid = true;
-  while (i < s.size()) {
-    const size_t n = Utf8Sequence(s, i, valid);
-    if (!valid) break;
-    i += n;
-  }
-  if (i == s.size()) return std::string(s);
-  std::string out(s.substr(0, i));
-  while (i < s.size()) {
-    const size_t n = Utf8Sequence(s, i, valid);
-    if (valid) {
-      out.append(s.substr(i, n));
-    } else {
-      out.append("\xef\xbf\xbd");
-    }
-    i += n;
-  }
-  return out;
-}
 
 class SaveReader {
  public:
@@ -225,17 +167,18 @@ class SaveReader {
     return Expected(w, "a Boolean", v);
   }
 
+  // Ill-formed UTF-8 becomes U+FFFD, as .NET's own decoder reads it.
   bool ReadValue(const Where& w, const Value& v, std::optional<std::string>& out) {
     if (v.kind == ValueKind::Null) {
       out.reset();
       return true;
     }
     if (v.kind == ValueKind::Primitive && v.type == PrimitiveType::String) {
-      out = ToUtf8(v.text);
+      out = RepairUtf8(v.text);
       return true;
     }
     if (v.kind == ValueKind::Node && g_.nodes[v.node()].kind == NodeKind::String) {
-      out = ToUtf8(g_.nodes[v.node()].text);
+      out = RepairUtf8(g_.nodes[v.node()].text);
       return true;
     }
     return Expected(w, "a string", v);

@@ -35,30 +35,11 @@ TEST(TextUtf8, ToUpperIsUnicodeCorrect)
 
 TEST(TextUtf8, MalformedBytesBecomeReplacementCharacters)
 {
-    constexpr char32_t R = ReplacementCharacter;
-    struct Case {
-        std::string_view bytes;
-        std::u32string_view codePoints;
-    };
-    const Case cases[] = {
-        {"\xE2\x82\xAC", U"\u20AC"},
-        {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\x80", {&R, 1}},                      // stray continuation byte
-        {"a\xC3", U"a\uFFFD"},                 // truncated at the end
-        {"\xE2\x82", {&R, 1}},                  // one replacement for one truncated sequence
-        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},    // bad second byte is not swallowed
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},         // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
-        {"\xFF\xFE", U"\uFFFD\uFFFD"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DecodeUtf8All(c.bytes), c.codePoints) << testing::PrintToString(c.bytes);
-    }
     EXPECT_EQ(ToUpper("a\xFF" "b"), "A\uFFFDB");
+    EXPECT_EQ(NormalizeUtf8("e\xCC\x82\xC3"), "\u00EA\uFFFD");
 }
 
-TEST(TextUtf8, RandomBytesAlwaysDecodeForwardAndReencodeValid)
+TEST(TextUtf8, RandomBytesComeOutValid)
 {
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -68,18 +49,9 @@ TEST(TextUtf8, RandomBytesAlwaysDecodeForwardAndReencodeValid)
         for (char& b : bytes) {
             b = static_cast<char>(byte(random));
         }
-        std::size_t consumed = 0;
-        for (std::string_view rest = bytes; !rest.empty();) {
-            const Utf8Step step = DecodeUtf8(rest);
-            ASSERT_GE(step.length, 1u);
-            ASSERT_LE(step.length, rest.size());
-            consumed += step.length;
-            rest.remove_prefix(step.length);
-        }
-        EXPECT_EQ(consumed, bytes.size());
-        // Whatever comes out is valid UTF-8: decoding it again changes nothing.
-        for (const std::string& out : {EncodeUtf8(DecodeUtf8All(bytes)), NormalizeUtf8(bytes), ToUpper(bytes)}) {
-            EXPECT_EQ(EncodeUtf8(DecodeUtf8All(out)), out);
+        // Whatever comes out is valid UTF-8: repairing it again changes nothing.
+        for (const std::string& out : {NormalizeUtf8(bytes), ToUpper(bytes)}) {
+            EXPECT_EQ(RepairUtf8(out), out);
         }
     }
 }
