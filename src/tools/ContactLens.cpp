@@ -25,16 +25,20 @@ float ContactLens::DisplayToolFall(bool skip) {
 }
 
 void ContactLens::HandOver() {
-  // Under the tool's parent the lens stays with the eye when the tool leaves.
+  // Under the tool's parent the lens stays with the eye when the tool leaves;
+  // a lens already handed over (an earlier drop) stays where it is.
   Transform* parent = transform().parent();
-  if (SpriteRenderer* front = lenFront.Get()) {
+  if (SpriteRenderer* front = lenFront.Get(); front && front->transform().IsChildOf(transform())) {
     front->transform().SetParent(parent, true);
     Transform& t = front->transform();
     Tweens::MoveY(t, t.position().y + 1.2f, 1.f);
   }
-  if (SpriteRenderer* back = lenBack.Get()) back->transform().SetParent(parent, true);
-  if (!lenFront || !lenBack)
+  if (SpriteRenderer* back = lenBack.Get(); back && back->transform().IsChildOf(transform()))
+    back->transform().SetParent(parent, true);
+  if ((!lenFront || !lenBack) && !warnedLens_) {
+    warnedLens_ = true;
     log::Warn("[ContactLens] " + gameObject().Path() + ": lenFront or lenBack is not set; that lens stays on the tool");
+  }
   ToolSounds::Play("move_item");
 }
 

@@ -25,6 +25,7 @@ class ContactLens : public DragDrop {
 
  private:
   void HandOver();
+  bool warnedLens_ = false;
 };
 
 }  // namespace mk

@@ -49,6 +49,21 @@ void DragDrop::OnDestroy() {
   snapBack_.Kill();
 }
 
+// Hidden in the finger (a step hides its tool), it hears no release: it is
+// set down now so it does not come back lifted.
+void DragDrop::OnDisable() {
+  held_ = false;
+  SetDown();
+}
+
+void DragDrop::SetDown() {
+  if (lift_ == 0.f) return;
+  lift_ = 0.f;
+  transform().SetLocalScale(restScale_);
+}
+
+void DragDrop::StopMove() { move_.Kill(); }
+
 void DragDrop::NewOriginPos() { originPos = transform().position(); }
 
 void DragDrop::Lock(bool lock) { isLock = lock; }
@@ -60,7 +75,7 @@ void DragDrop::OnPointerDown(const PointerEvent& e) {
   mouseDragStartPosition = e.worldPosition;
   spriteDragStartPosition = transform().position();
   // The finger has the tool now: no earlier move or snap-back may pull it away.
-  move_.Kill();
+  StopMove();
   snapBack_.Kill();
 }
 
@@ -90,7 +105,7 @@ void DragDrop::BackToOriginPos(float time) {
   if (time > 0) {
     MoveTo(originPos, time);
   } else {
-    move_.Kill();
+    StopMove();
     transform().SetPosition(originPos);
   }
   SkeletonAnimation* skeleton = gameObject().GetComponent<SkeletonAnimation>();
@@ -111,7 +126,7 @@ float DragDrop::DisplayToolFall(bool skip) {
   const float duration = skip ? 0.f : std::max(0.f, moveDistance / 25.f);
   if (duration == 0.f) {
     // Replaying a finished step: in place this frame, no tween to wait for.
-    move_.Kill();
+    StopMove();
     transform().SetPosition(originPos);
   } else {
     MoveTo(originPos, duration).SetEase(Ease::OutQuad);

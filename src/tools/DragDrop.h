@@ -43,6 +43,14 @@ class DragDrop : public Component, public IPointerDownHandler, public IDragHandl
   virtual float DisplayToolFlyAway(bool skip);
   void Lock(bool lock);
 
+  // Starts a move of the tool's world position over `duration` seconds (the
+  // tween engine's default ease), ending any earlier move of this tool, so
+  // a new arrival or return never fights a flight still under way. Chain
+  // ease, delay or callbacks on the handle.
+  Tween MoveTo(glm::vec3 destination, float duration);
+  // Ends the move under way, if any, where it stands.
+  void StopMove();
+
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
@@ -52,12 +60,12 @@ class DragDrop : public Component, public IPointerDownHandler, public IDragHandl
  protected:
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
-  // Starts a move of the tool's world position, ending any earlier move of it.
-  Tween MoveTo(glm::vec3 destination, float duration);
 
  private:
   void UpdateLift();
+  void SetDown();
 
   Tween move_;
   Tween snapBack_;

@@ -118,6 +118,16 @@ TEST_F(DragDropTest, AGrabbedToolIsLiftedAndSetDownAgain) {
   Lift({1, -2});
   Frames(10);
   EXPECT_EQ(tool->transform().localScale(), glm::vec3(2, 2, 1));
+
+  // Hidden while in the finger, it comes back set down.
+  Press({1, -2});
+  Frames(10);
+  tool->gameObject().SetActive(false);
+  Lift({1, -2});
+  Frames(1);
+  tool->gameObject().SetActive(true);
+  Frames(10);
+  EXPECT_EQ(tool->transform().localScale(), glm::vec3(2, 2, 1));
 }
 
 TEST_F(DragDropTest, DropInFallsFromAboveInItsDistanceOver25) {
@@ -247,6 +257,12 @@ TEST_F(ContactLensTest, TheLensIsHandedOverAfterTheDropAndLeavesWithTheFlight) {
   tool->DisplayToolFlyAway(true);
   EXPECT_FALSE(tool->lenFront->gameObject().activeSelf());
   EXPECT_FALSE(tool->lenBack->gameObject().activeSelf());
+
+  // A second drop hands nothing over again: the lens stays with the eye.
+  tool->DisplayToolFall(true);
+  Frames(70);
+  EXPECT_EQ(tool->lenFront->transform().parent(), &eye->transform());
+  EXPECT_NEAR(tool->lenFront->transform().position().y, -1 + 1.2f, 1e-3f);
 }
 
 TEST_F(ContactLensTest, HideLensFadesEveryLensSpriteOutAndMissingOnesAreSkipped) {
