@@ -5,16 +5,24 @@
 #include <string_view>
 
 #include "core/CoreTypes.h"
+#include "engine/physics2d/Physics2DTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/content/Prefab.h"
+#include "tools/ToolTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static mk::Engine* engine = [] {
     mk::log::SetConsoleLevel(mk::log::Level::Error);
     mk::RegisterCoreTypes();
+    mk::RegisterRenderTypes();
+    mk::RegisterPhysics2DTypes();
+    mk::RegisterUiTypes();
+    mk::RegisterToolTypes();
     return new mk::Engine();
   }();
   mk::PrefabResult r = mk::Prefabs::FromText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
