@@ -68,8 +68,6 @@ int RunGame(const Options& opt) {
 
   const bool headless = opt.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   const double step = opt.stepMs / 1000.0;
-  // Headless runs follow a simulated wall clock so timing rules repeat exactly.
-  if (headless) WallClock::UseSimulated(std::chrono::system_clock::now());
 
   Audio::Init(headless);
   int code = RunEngine(opt, headless, step);
@@ -78,6 +76,7 @@ int RunGame(const Options& opt) {
 }
 
 int RunEngine(const Options& opt, bool headless, double step) {
+  const bool simulatedClock = headless;
   // Renderer and input outlive the engine: its shutdown still reaches them.
   RendererOptions ro;
   ro.headless = headless;
@@ -91,6 +90,8 @@ int RunEngine(const Options& opt, bool headless, double step) {
   }
   Input input;
   Engine engine;
+  // Headless runs follow a simulated wall clock so timing rules repeat exactly.
+  if (simulatedClock) WallClock::UseSimulated(std::chrono::system_clock::now());
   renderer->Install(engine);
   input.Install(engine);
   InstallUiBridge();

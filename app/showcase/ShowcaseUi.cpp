@@ -68,16 +68,23 @@ void ShowcaseControls::Describe(Fields<ShowcaseControls>& f) {
 }
 
 void ShowcaseControls::Start() {
-  // Listeners capture a handle, never `this`, so a destroyed panel is never called.
-  Ref<ShowcaseControls> self(this);
-  if (auto* b = skinButton.Get()) b->onClick.AddListener([self] { if (self) { self->Click(); self->SwapSkin(); } });
-  if (auto* b = soundButton.Get()) b->onClick.AddListener([self] { if (self) self->Click(); });
+  // Owned by the panel: a destroyed panel is never called.
+  if (auto* b = skinButton.Get()) {
+    b->onClick.AddListener(*this, [this] {
+      Click();
+      SwapSkin();
+    });
+  }
+  if (auto* b = soundButton.Get()) b->onClick.AddListener(*this, [this] { Click(); });
   if (auto* t = modeToggle.Get()) {
-    t->onValueChanged.AddListener([self](bool on) { if (self) { self->Click(); self->SetMode(on); } });
+    t->onValueChanged.AddListener(*this, [this](bool on) {
+      Click();
+      SetMode(on);
+    });
     SetMode(t->isOn());
   }
   if (auto* s = volumeSlider.Get()) {
-    s->onValueChanged.AddListener([self](float v) { if (self) self->SetVolume(v); });
+    s->onValueChanged.AddListener(*this, [this](float v) { SetVolume(v); });
     SetVolume(s->value());
   }
 }

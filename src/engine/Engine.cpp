@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "engine/Component.h"
@@ -13,7 +14,9 @@
 namespace mk {
 
 namespace {
-Engine* current = nullptr;
+// Workers read it to find their engine's queue; the main thread alone writes it.
+std::atomic<Engine*> current{nullptr};
+std::atomic<size_t> moduleSlots{0};
 
 void LogRoutineError(Component* host, std::exception_ptr error) {
   try {
@@ -26,14 +29,14 @@ void LogRoutineError(Component* host, std::exception_ptr error) {
 }
 }  // namespace
 
-Engine::Engine() : previous_(current) {
+Engine::Engine() : previous_(current.load()), mainThread_(std::make_shared<MainThreadQueue>()) {
   current = this;
-  scene_ = std::make_unique<Scene>(true);
-  templates_ = std::make_unique<Scene>(false);
+  scene_ = std::make_unique<Scene>(true, this);
+  templates_ = std::make_unique<Scene>(false, this);
 }
 
 Engine::~Engine() {
-  for (auto& fn : systems_[static_cast<int>(FramePhase::Shutdown)]) fn();
+  RunSystems(FramePhase::Shutdown);
   // Unload while the scene is still reachable: an OnDisable/OnDestroy may ask
   // for a service again, which creates it in this scene.
   for (size_t i = 0; i < scene_->roots().size(); ++i) scene_->Destroy(scene_->roots()[i].get());
@@ -42,13 +45,50 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
-  current = previous_;
+  DestroyModules();
+  // Engines may end in any order: unlink this one wherever it sits in the chain.
+  if (current == this) {
+    current = previous_;
+  } else {
+    for (Engine* e = current; e; e = e->previous_)
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 Engine* Engine::Current() { return current; }
 
+size_t Engine::NewModuleSlot() { return moduleSlots++; }
+
+void Engine::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
+  if (modules_.size() <= slot) modules_.resize(slot + 1);
+  modules_[slot] = std::move(module);
+  moduleOrder_.push_back(slot);
+}
+
+void Engine::DestroyModules() {
+  // Newest first; a module's destructor may still look at older ones (and
+  // one made during this teardown goes too).
+  while (!moduleOrder_.empty()) {
+    const size_t slot = moduleOrder_.back();
+    moduleOrder_.pop_back();
+    std::unique_ptr<EngineModule> gone = std::move(modules_[slot]);
+    gone.reset();
+  }
+  modules_.clear();
+}
+
 void Engine::AddSystem(FramePhase phase, std::function<void()> fn) {
   systems_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+void Engine::RunSystems(FramePhase phase) {
+  // By index: a system may add another (a module made on first use), which
+  // runs in this same phase; a deque keeps the running one where it is.
+  auto& list = systems_[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) list[i]();
 }
 
 void Engine::Frame(double realDelta) {
@@ -65,10 +105,10 @@ void Engine::Frame(double realDelta) {
   time_.deltaTime = static_cast<float>(gameDelta);
   time_.unscaledTime += realDelta;
   time_.time += gameDelta;
-  WallClock::Advance(realDelta);
+  WallClock::Advance(*this, realDelta);
 
   // 2. Platform events: window, focus, pointer input and its callbacks.
-  for (auto& fn : systems_[static_cast<int>(FramePhase::PlatformEvents)]) fn();
+  RunSystems(FramePhase::PlatformEvents);
 
   // 3. Start of components enabled since the last frame.
   frameList_.assign(scene.OrderedComponents().begin(), scene.OrderedComponents().end());
@@ -87,7 +127,7 @@ void Engine::Frame(double realDelta) {
   ResumeRoutines(false);
 
   // 6. Tweens and delayed calls.
-  for (auto& fn : systems_[static_cast<int>(FramePhase::Tweens)]) fn();
+  RunSystems(FramePhase::Tweens);
 
   // 7. LateUpdate.
   frameList_.assign(scene.OrderedComponents().begin(), scene.OrderedComponents().end());
@@ -95,10 +135,10 @@ void Engine::Frame(double realDelta) {
     if (c->live_ && c->started_) scene.Call(*c, &Component::LateUpdate, "LateUpdate");
 
   // 8. Actions queued for the main thread.
-  MainThreadDispatcher::Drain();
+  mainThread_->Drain();
 
   // 9. Render.
-  for (auto& fn : systems_[static_cast<int>(FramePhase::Render)]) fn();
+  RunSystems(FramePhase::Render);
 
   // 10. Routines waiting for the end of the frame.
   ResumeRoutines(true);

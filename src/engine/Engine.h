@@ -1,11 +1,15 @@
 #pragma once
-// The running engine: one scene, the clocks, the routine scheduler and the
-// frame function. Exactly one Engine is current at a time (tests make one
-// per test); game code reaches it through static services (Time, Scene
-// access through Engine::Current()).
+// The running engine: one scene, the clocks, the routine scheduler, the
+// frame function and the state every subsystem keeps for a running game
+// (its modules). The newest live Engine is current (tests make one per
+// test); game code reaches it through static services (Time, Scene access
+// through Engine::Current()). Two engines share no state.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -14,9 +18,18 @@
 namespace mk {
 
 class Component;
+class MainThreadQueue;
 class Object;
 class Scene;
 struct LifeToken;
+
+// The state a subsystem library keeps for one engine (registries, caches,
+// lists of live things): made by Engine::Module on first use and destroyed
+// with its engine, after the scene, newest first.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+};
 
 // Hooks for the subsystems that live in their own libraries (input, tweens,
 // rendering); the frame function calls them at their fixed phase.
@@ -29,6 +42,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The newest live engine, or null. Any thread may read it; only the main thread changes it.
   static Engine* Current();
 
   Scene& scene() { return *scene_; }
@@ -43,6 +57,24 @@ class Engine {
   void RunFrames(uint64_t frames, double stepSeconds = 1.0 / 60.0);
   void RunSeconds(double seconds, double stepSeconds = 1.0 / 60.0);
   void AddSystem(FramePhase phase, std::function<void()> fn);
+
+  // This engine's T (an EngineModule made from `Engine&` or by default), made
+  // on first use. Main thread.
+  template <class T>
+  T& Module();
+  // This engine's T if it was made; removal paths use it so as not to make one.
+  template <class T>
+  T* FindModule() const;
+  // The current engine's T: made on first use, null without an engine.
+  template <class T>
+  static T* CurrentModule();
+  template <class T>
+  static T* FindCurrentModule();
+
+  // Actions that worker threads hand to this engine's main thread, run at
+  // the frame's phase 8. Workers keep the shared queue, so a worker that
+  // outlives the engine hands its actions to nobody.
+  const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThread_; }
 
   // Application callbacks to every live component.
   void SendApplicationFocus(bool focus);
@@ -77,16 +109,61 @@ class Engine {
   void Resume(size_t index);
   void End(size_t index);
   void CollectFinishedRoutines();
+  void RunSystems(FramePhase phase);
+  static size_t NewModuleSlot();
+  template <class T>
+  static size_t ModuleSlot() {
+    // One number per module type for the whole program; the modules themselves are per engine.
+    static const size_t slot = NewModuleSlot();
+    return slot;
+  }
+  EngineModule* ModuleAt(size_t slot) const { return slot < modules_.size() ? modules_[slot].get() : nullptr; }
+  void AddModule(size_t slot, std::unique_ptr<EngineModule> module);
+  void DestroyModules();
 
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> templates_;
   TimeState time_;
-  std::vector<std::function<void()>> systems_[4];
+  std::deque<std::function<void()>> systems_[4];
   std::vector<Component*> frameList_;
   std::vector<RoutineEntry> routines_;
   uint64_t nextRoutineId_ = 1;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
+  std::shared_ptr<MainThreadQueue> mainThread_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;  // by slot
+  std::vector<size_t> moduleOrder_;                     // slots in the order they were made
 };
+
+template <class T>
+T& Engine::Module() {
+  static_assert(std::is_base_of_v<EngineModule, T>, "an engine module derives from EngineModule");
+  const size_t slot = ModuleSlot<T>();
+  if (EngineModule* m = ModuleAt(slot)) return static_cast<T&>(*m);
+  // `new` here, so a module may keep its constructor private and befriend Engine.
+  std::unique_ptr<T> made;
+  if constexpr (requires { new T(*this); }) made.reset(new T(*this));
+  else made.reset(new T());
+  T& ref = *made;
+  AddModule(slot, std::move(made));
+  return ref;
+}
+
+template <class T>
+T* Engine::FindModule() const {
+  return static_cast<T*>(ModuleAt(ModuleSlot<T>()));
+}
+
+template <class T>
+T* Engine::CurrentModule() {
+  Engine* e = Current();
+  return e ? &e->Module<T>() : nullptr;
+}
+
+template <class T>
+T* Engine::FindCurrentModule() {
+  Engine* e = Current();
+  return e ? e->FindModule<T>() : nullptr;
+}
 
 }  // namespace mk

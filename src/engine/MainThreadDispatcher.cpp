@@ -1,30 +1,20 @@
 #include "engine/MainThreadDispatcher.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace mk {
 
-namespace {
-std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
-}
-std::vector<std::function<void()>>& Queue() {
-  static std::vector<std::function<void()>> q;
-  return q;
-}
-}  // namespace
-
-void MainThreadDispatcher::Enqueue(std::function<void()> action) {
-  std::lock_guard lock(Mutex());
-  Queue().push_back(std::move(action));
+void MainThreadQueue::Enqueue(std::function<void()> action) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(action));
 }
 
-void MainThreadDispatcher::Drain() {
+void MainThreadQueue::Drain() {
   std::vector<std::function<void()>> batch;
   {
-    std::lock_guard lock(Mutex());
-    batch.swap(Queue());
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
   }
   for (auto& a : batch) {
     try {
@@ -35,9 +25,24 @@ void MainThreadDispatcher::Drain() {
   }
 }
 
+size_t MainThreadQueue::Pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+std::shared_ptr<MainThreadQueue> MainThreadDispatcher::Queue() {
+  Engine* e = Engine::Current();
+  return e ? e->mainThreadQueue() : nullptr;
+}
+
+void MainThreadDispatcher::Enqueue(std::function<void()> action) {
+  if (auto q = Queue()) q->Enqueue(std::move(action));
+  else log::Warn("[MainThread] no engine is running; a queued action is dropped");
+}
+
 size_t MainThreadDispatcher::Pending() {
-  std::lock_guard lock(Mutex());
-  return Queue().size();
+  auto q = Queue();
+  return q ? q->Pending() : 0;
 }
 
 }  // namespace mk

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/Engine.h"
 #include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -12,9 +13,15 @@
 namespace mk {
 
 namespace {
+struct Store : EngineModule {
+  std::unique_ptr<Preferences> prefs;
+};
+
 std::unique_ptr<Preferences>& Instance() {
-  static std::unique_ptr<Preferences> p;
-  return p;
+  if (Store* s = Engine::CurrentModule<Store>()) return s->prefs;
+  // Tools that run no engine.
+  static std::unique_ptr<Preferences> outside;
+  return outside;
 }
 }  // namespace
 

@@ -13,9 +13,10 @@ class Preferences {
  public:
   using Value = std::variant<int, float, std::string>;
 
-  // The process-wide store; loaded from Paths::Data("prefs.json") on first use.
+  // The current engine's store; loaded from Paths::Data("prefs.json") on its
+  // first use in that engine (without an engine, one for the process).
   static Preferences& Get();
-  // Forget the loaded store (tests, a new data folder).
+  // Forget the loaded store (a new data folder).
   static void ResetForTests();
 
   explicit Preferences(std::string path);

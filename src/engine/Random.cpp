@@ -1,10 +1,19 @@
 #include "engine/Random.h"
 
+#include "engine/Engine.h"
+
 namespace mk {
 
+namespace {
+struct Generator : EngineModule {
+  std::mt19937_64 gen{std::random_device{}()};
+};
+}  // namespace
+
 std::mt19937_64& Random::Engine() {
-  static std::mt19937_64 gen{std::random_device{}()};
-  return gen;
+  if (Generator* g = mk::Engine::CurrentModule<Generator>()) return g->gen;
+  thread_local std::mt19937_64 outside{std::random_device{}()};
+  return outside;
 }
 
 void Random::Seed(uint64_t seed) { Engine().seed(seed); }

@@ -1,5 +1,7 @@
 #pragma once
 // Seedable random numbers for gameplay; tests seed it for repeatable runs.
+// Each engine has its own generator, seeded afresh when the engine starts;
+// without an engine (tools) the calling thread has one.
 #include <cstdint>
 #include <random>
 

@@ -39,7 +39,7 @@ void LogComponentException(Component& c, const char* what, const char* message) 
              " threw: " + message);
 }
 
-Scene::Scene(bool runsCallbacks) : runsCallbacks_(runsCallbacks) {}
+Scene::Scene(bool runsCallbacks, Engine* engine) : runsCallbacks_(runsCallbacks), engine_(engine) {}
 
 Scene::~Scene() {
   // Shut down like a scene unload: every live component is disabled and

@@ -11,6 +11,7 @@
 namespace mk {
 
 class Component;
+class Engine;
 class GameObject;
 class Transform;
 
@@ -18,10 +19,12 @@ class Scene {
  public:
   // A template store never runs callbacks: loaded prefabs wait there, inactive
   // in effect, until they are instantiated into a live scene.
-  explicit Scene(bool runsCallbacks = true);
+  explicit Scene(bool runsCallbacks = true, Engine* engine = nullptr);
   ~Scene();
 
   bool runsCallbacks() const { return runsCallbacks_; }
+  // The engine this scene belongs to; subsystems register its components there.
+  Engine* engine() const { return engine_; }
 
   // A new object at the end of the root list (or under `parent`).
   GameObject* CreateObject(std::string name, Transform* parent = nullptr, bool active = true);
@@ -74,6 +77,7 @@ class Scene {
   void ForEachObject(const std::function<bool(GameObject&)>& f) const;
 
   bool runsCallbacks_;
+  Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;

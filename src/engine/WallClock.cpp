@@ -3,12 +3,17 @@
 #include <ctime>
 #include <fmt/format.h>
 
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
 namespace mk {
 
 namespace {
-bool simulated = false;
-WallClock::TimePoint simulatedStart{};
-double simulatedSeconds = 0;  // accumulated in double so many small steps do not drift
+struct SimulatedClock : EngineModule {
+  bool simulated = false;
+  WallClock::TimePoint start{};
+  double seconds = 0;  // accumulated in double so many small steps do not drift
+};
 }  // namespace
 
 std::string LocalDateTime::ToString() const {
@@ -16,9 +21,9 @@ std::string LocalDateTime::ToString() const {
 }
 
 WallClock::TimePoint WallClock::Now() {
-  if (!simulated) return std::chrono::system_clock::now();
-  return simulatedStart + std::chrono::round<std::chrono::system_clock::duration>(
-                              std::chrono::duration<double>(simulatedSeconds));
+  const SimulatedClock* c = Engine::FindCurrentModule<SimulatedClock>();
+  if (!c || !c->simulated) return std::chrono::system_clock::now();
+  return c->start + std::chrono::round<std::chrono::system_clock::duration>(std::chrono::duration<double>(c->seconds));
 }
 
 LocalDateTime WallClock::ToLocal(TimePoint t) {
@@ -32,16 +37,27 @@ LocalDateTime WallClock::ToLocal(TimePoint t) {
 LocalDateTime WallClock::LocalNow() { return ToLocal(Now()); }
 
 void WallClock::UseSimulated(TimePoint start) {
-  simulated = true;
-  simulatedStart = start;
-  simulatedSeconds = 0;
+  SimulatedClock* c = Engine::CurrentModule<SimulatedClock>();
+  if (!c) {
+    log::Error("[Engine] no engine is running; the wall clock stays real");
+    return;
+  }
+  c->simulated = true;
+  c->start = start;
+  c->seconds = 0;
 }
 
-void WallClock::UseReal() { simulated = false; }
-bool WallClock::IsSimulated() { return simulated; }
+void WallClock::UseReal() {
+  if (SimulatedClock* c = Engine::FindCurrentModule<SimulatedClock>()) c->simulated = false;
+}
 
-void WallClock::Advance(double seconds) {
-  if (simulated) simulatedSeconds += seconds;
+bool WallClock::IsSimulated() {
+  const SimulatedClock* c = Engine::FindCurrentModule<SimulatedClock>();
+  return c && c->simulated;
+}
+
+void WallClock::Advance(Engine& engine, double seconds) {
+  if (SimulatedClock* c = engine.FindModule<SimulatedClock>(); c && c->simulated) c->seconds += seconds;
 }
 
 }  // namespace mk

@@ -1,12 +1,15 @@
 #pragma once
 // Local date and time for rules that follow the player's clock (advert
 // pacing, reminders). Headless runs use a simulated clock that advances with
-// frame time, so those rules can be tested without sleeping.
+// frame time, so those rules can be tested without sleeping. The choice and
+// the simulated time belong to the current engine; without one the clock is real.
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace mk {
+
+class Engine;
 
 struct LocalDateTime {
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -21,11 +24,12 @@ class WallClock {
   static TimePoint Now();
   static LocalDateTime LocalNow();
   static LocalDateTime ToLocal(TimePoint t);
-  // Simulated clock starting at `start`; Advance moves it.
+  // Simulated clock starting at `start`; the engine's frames move it.
   static void UseSimulated(TimePoint start);
   static void UseReal();
   static bool IsSimulated();
-  static void Advance(double seconds);
+  // Called by `engine`'s frame with its real delta.
+  static void Advance(Engine& engine, double seconds);
 };
 
 }  // namespace mk

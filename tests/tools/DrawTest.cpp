@@ -190,10 +190,10 @@ TEST_F(DrawTest, CheckDrawWithoutAStrokeIsIgnored) {
 TEST_F(DrawTest, APressTheUiTakesDrawsNothing) {
   GameObject* button = Create("Button");
   BlockingUi ui(button);
-  Input::AddUiRaycaster(&ui);
+  UiHookId hook = Input::AddUiRaycaster(*engine, ui);
   auto& checks = Listen(EventID::CheckDraw);
   Stroke({{1, 0}, {1, 1}, {-0.8f, 1}, {-0.8f, -1}, {1, -1}});
-  Input::RemoveUiRaycaster(&ui);
+  Input::RemoveUiRaycaster(*engine, hook);
   EXPECT_TRUE(checks.empty());
   EXPECT_FALSE(drawing->currentLine);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/VirtualAudioBackend.h"
@@ -17,20 +19,26 @@ namespace {
 
 // Lives exactly as long as the engine's copy of the frame step: once that
 // engine is gone the weak handle expires, even if a new engine takes its address.
-struct Attachment {
-  Engine* engine = nullptr;
-};
+struct Attachment {};
 
+// The process's audio device, chosen by the app, and the engine that drives it.
 struct State {
   std::unique_ptr<IAudioBackend> backend;
   std::weak_ptr<Attachment> attached;
-  std::vector<AudioSource*> sources;  // live sources; each removes itself
 };
 
 State& S() {
   static State s;
   return s;
 }
+
+// One engine's audio: its live sources (each removes itself) and its attachment.
+struct EngineAudio : EngineModule {
+  std::vector<Ref<AudioSource>> sources;
+  std::shared_ptr<Attachment> attachment;
+};
+
+Engine* EngineOf(AudioSource& source) { return source.gameObject().scene().engine(); }
 
 }  // namespace
 
@@ -56,35 +64,48 @@ VirtualAudioBackend* Virtual() { return dynamic_cast<VirtualAudioBackend*>(S().b
 
 namespace detail {
 
-void AudioSystem::AttachToCurrentEngine() {
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  if (auto current = S().attached.lock(); current && current->engine == engine) return;
-  auto token = std::make_shared<Attachment>(Attachment{engine});
+void AudioSystem::AttachTo(Engine& engine) {
+  EngineAudio& audio = engine.Module<EngineAudio>();
+  if (audio.attachment) {
+    S().attached = audio.attachment;
+    return;
+  }
+  auto token = std::make_shared<Attachment>();
+  audio.attachment = token;
   S().attached = token;
-  engine->AddSystem(FramePhase::PlatformEvents, [token] {
-    if (S().attached.lock() == token) Frame();
+  std::weak_ptr<Attachment> mine = token;
+  engine.AddSystem(FramePhase::PlatformEvents, [&engine, mine] {
+    if (!mine.expired() && S().attached.lock() == mine.lock()) Frame(engine);
   });
   // Sources outlive this step only while the scene is torn down; silence them now.
-  engine->AddSystem(FramePhase::Shutdown, [token] {
-    if (S().attached.lock() == token && S().backend) S().backend->StopAll();
+  engine.AddSystem(FramePhase::Shutdown, [mine] {
+    if (!mine.expired() && S().attached.lock() == mine.lock() && S().backend) S().backend->StopAll();
   });
 }
 
-void AudioSystem::Register(AudioSource* source) {
-  auto& list = S().sources;
-  if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+void AudioSystem::Register(AudioSource& source) {
+  Engine* engine = EngineOf(source);
+  if (!engine) return;
+  auto& list = engine->Module<EngineAudio>().sources;
+  for (const auto& r : list)
+    if (r.Get() == &source) return;
+  list.emplace_back(&source);
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(S().sources, source); }
+void AudioSystem::Unregister(AudioSource& source) {
+  Engine* engine = EngineOf(source);
+  if (EngineAudio* audio = engine ? engine->FindModule<EngineAudio>() : nullptr)
+    std::erase_if(audio->sources, [&](const Ref<AudioSource>& r) { return !r || r.Get() == &source; });
+}
 
 IAudioBackend* AudioSystem::BackendIfAny() { return S().backend.get(); }
 
-void AudioSystem::Frame() {
+void AudioSystem::Frame(Engine& engine) {
   IAudioBackend& backend = Audio::Backend();
-  auto& list = S().sources;
-  for (size_t i = 0; i < list.size(); ++i) list[i]->Sync(backend);
-  backend.Advance(Time::unscaledDeltaTime());
+  auto& list = engine.Module<EngineAudio>().sources;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (AudioSource* source = list[i].Get()) source->Sync(backend);
+  backend.Advance(engine.time().unscaledDeltaTime);
 }
 
 }  // namespace detail

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/Engine.h"
 #include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -72,14 +72,9 @@ bool InMusicFolder(const std::string& path) {
   return false;
 }
 
-struct Cache {
-  std::mutex mutex;
+struct ClipCache : EngineModule {
   std::unordered_map<std::string, AudioClipRef> clips;  // null: failed, logged once
 };
-Cache& TheCache() {
-  static Cache c;
-  return c;
-}
 
 // Logs why a file gives no clip.
 std::optional<Decoded> Read(const std::string& contentPath) {
@@ -114,17 +109,16 @@ AudioClip::AudioClip(Private, std::string name, std::string path, double length,
 
 AudioClipRef AudioClip::Load(const std::string& contentPath) {
   std::string key = std::filesystem::path(contentPath).lexically_normal().generic_string();
-  Cache& cache = TheCache();
-  // Held while reading: clips are short to read, and a failure must be logged once.
-  std::lock_guard lock(cache.mutex);
-  if (auto it = cache.clips.find(key); it != cache.clips.end()) return it->second;
+  ClipCache* cache = Engine::CurrentModule<ClipCache>();
+  if (cache)
+    if (auto it = cache->clips.find(key); it != cache->clips.end()) return it->second;
   AudioClipRef clip;
   if (auto d = Read(key)) {
     std::string name = std::filesystem::path(key).stem().string();
     double length = static_cast<double>(d->frames) / d->frequency;
     clip = std::make_shared<AudioClip>(Private{}, name, key, length, d->frequency, d->channels, d->frames);
   }
-  cache.clips.emplace(key, clip);
+  if (cache) cache->clips.emplace(key, clip);
   return clip;
 }
 
@@ -135,8 +129,7 @@ AudioClipRef AudioClip::Silent(std::string name, double lengthSeconds) {
 }
 
 void AudioClip::ClearCache() {
-  std::lock_guard lock(TheCache().mutex);
-  TheCache().clips.clear();
+  if (ClipCache* cache = Engine::FindCurrentModule<ClipCache>()) cache->clips.clear();
 }
 
 }  // namespace mk

@@ -20,12 +20,13 @@ class AudioClip {
 
  public:
   // A WAV or OGG file under content/ ("Resources/Sounds/Button.wav"), read
-  // once and cached by path (any thread). A missing or unreadable file logs
-  // one "[Audio] " line with its path and gives null, also on later calls.
+  // once and cached by path in the current engine (uncached without one;
+  // main thread). A missing or unreadable file logs one "[Audio] " line with
+  // its path and gives null, also on later calls.
   static AudioClipRef Load(const std::string& contentPath);
   // A clip with no file behind it, for tests: it plays silently on a device.
   static AudioClipRef Silent(std::string name, double lengthSeconds);
-  // Forgets every cached clip (clips in use stay valid); for tests.
+  // Forgets every clip the current engine cached (clips in use stay valid).
   static void ClearCache();
 
   AudioClip(Private, std::string name, std::string path, double length, int frequency, int channels,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClipField.h"
@@ -29,19 +30,17 @@ AudioSource::~AudioSource() {
     if (voice_) b->Stop(voice_);
     for (auto& s : oneShots_) b->Stop(s.voice);
   }
-  if (registered_) AudioSystem::Unregister(this);
+  // Its entry in the engine's list reads as gone by itself.
 }
 
 void AudioSource::OnEnable() {
-  AudioSystem::Register(this);
-  registered_ = true;
+  AudioSystem::Register(*this);
   if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  AudioSystem::Unregister(this);
-  registered_ = false;
+  AudioSystem::Unregister(*this);
 }
 
 float AudioSource::EffectiveVolume() const { return mute ? 0.f : std::clamp(volume, 0.f, 1.f); }
@@ -58,7 +57,7 @@ void AudioSource::Play() {
     return;
   }
   if (!CanPlay("Play")) return;
-  AudioSystem::AttachToCurrentEngine();
+  if (Engine* e = gameObject().scene().engine()) AudioSystem::AttachTo(*e);
   IAudioBackend& b = Audio::Backend();
   for (auto& s : oneShots_) b.SetPaused(s.voice, false);
   if (voice_ && b.IsActive(voice_) && voiceClip_ == clip) {
@@ -106,7 +105,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     return;
   }
   if (!CanPlay("PlayOneShot")) return;
-  AudioSystem::AttachToCurrentEngine();
+  if (Engine* e = gameObject().scene().engine()) AudioSystem::AttachTo(*e);
   IAudioBackend& b = Audio::Backend();
   std::erase_if(oneShots_, [&b](const OneShot& s) { return !b.IsActive(s.voice); });
   if (VoiceId v = b.Start({oneShot, 0, false, EffectiveVolume() * volumeScale, true})) oneShots_.push_back({v, volumeScale});

@@ -71,7 +71,6 @@ class AudioSource : public Component {
   AudioClipRef voiceClip_;  // the clip voice_ plays
   double position_ = 0;     // while no voice plays the clip
   std::vector<OneShot> oneShots_;
-  bool registered_ = false;
 };
 
 }  // namespace mk

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -45,8 +46,7 @@ void BookPaper::Describe(Fields<BookPaper>& f) { f.Field("front", &BookPaper::fr
 
 PageCurlBook::PageCurlBook() { sortingLayer = "UI"; }
 
-// Also here: a book destroyed without being disabled must not stay registered.
-PageCurlBook::~PageCurlBook() { Input::RemoveUiRaycaster(this); }
+PageCurlBook::~PageCurlBook() = default;
 
 void PageCurlBook::Describe(Fields<PageCurlBook>& f) {
   f.Inherit<Drawable>()
@@ -64,12 +64,14 @@ void PageCurlBook::Describe(Fields<PageCurlBook>& f) {
 }
 
 void PageCurlBook::OnEnable() {
-  Input::AddUiRaycaster(this);
+  // Owned by the book: a book destroyed without being disabled leaves nothing behind.
+  if (Engine* e = gameObject().scene().engine()) raycaster_ = Input::AddUiRaycaster(*e, *this, this);
   ResetFoldIfIdle();
 }
 
 void PageCurlBook::OnDisable() {
-  Input::RemoveUiRaycaster(this);
+  if (Engine* e = gameObject().scene().engine()) Input::RemoveUiRaycaster(*e, raycaster_);
+  raycaster_ = 0;
   // The finger's release will not reach a disabled book: let go now. A
   // turn or fall in flight resumes when the book is enabled again.
   if (state_ == PageCurlState::Dragging) EndDrag();

@@ -196,6 +196,7 @@ class PageCurlBook : public Drawable, public IPointerHandler, public IUiRaycaste
                    const ConvexPolygon& uvSource, float uScale, float uOffset, const Shade* shade = nullptr);
 
   PageCurlState state_ = PageCurlState::Idle;
+  UiHookId raycaster_ = 0;  // while enabled
   PageFold fold_;
   int current_ = 0;
   glm::vec2 grabOffset_{0.f};  // held rest point minus the pressed point, page space

@@ -15,14 +15,12 @@ namespace mk {
 
 namespace {
 
-std::unordered_map<std::string, Ref<GameObject>>& Cache() {
-  static std::unordered_map<std::string, Ref<GameObject>> cache;
-  return cache;
-}
-std::set<std::string>& Loading() {
-  static std::set<std::string> loading;
-  return loading;
-}
+// An engine's prefabs by path (their templates live in its template store)
+// and the paths being loaded right now, to catch a prefab that holds itself.
+struct PrefabCache : EngineModule {
+  std::unordered_map<std::string, Ref<GameObject>> byPath;
+  std::set<std::string> loading;
+};
 
 const std::vector<std::string_view> kObjectKeys = {"name", "active", "tag", "transform", "components", "children"};
 
@@ -191,22 +189,26 @@ PrefabResult Prefabs::FromText(std::string_view text, const std::string& file) {
 }
 
 PrefabResult Prefabs::Load(const std::string& path) {
-  auto& cache = Cache();
+  PrefabCache* prefabs = Engine::CurrentModule<PrefabCache>();
+  if (!prefabs) return {nullptr, {path + ": no engine running"}};
+  auto& cache = prefabs->byPath;
   if (auto it = cache.find(path); it != cache.end() && it->second) return {it->second.Get(), {}};
-  if (Loading().count(path)) return {nullptr, {path + ": prefab refers to itself"}};
+  if (prefabs->loading.count(path)) return {nullptr, {path + ": prefab refers to itself"}};
   std::string full = Paths::Content(path);
   std::string error;
   std::string text = ReadText(full, error);
   if (!error.empty()) return {nullptr, {path + ": " + error + " (" + full + ")"}};
-  Loading().insert(path);
+  prefabs->loading.insert(path);
   PrefabResult r = FromText(text, path);
-  Loading().erase(path);
-  if (r.root) cache[path] = Ref<GameObject>(r.root);
+  prefabs->loading.erase(path);
+  if (r.root) prefabs->byPath[path] = Ref<GameObject>(r.root);
   return r;
 }
 
 void Prefabs::Release(const std::string& path) {
-  auto& cache = Cache();
+  PrefabCache* prefabs = Engine::FindCurrentModule<PrefabCache>();
+  if (!prefabs) return;
+  auto& cache = prefabs->byPath;
   auto it = cache.find(path);
   if (it == cache.end()) return;
   if (GameObject* o = it->second.Get()) o->scene().Destroy(o);

@@ -22,21 +22,21 @@
 namespace mk {
 
 namespace {
-Input* current = nullptr;
 
-std::vector<IUiRaycaster*>& Raycasters() {
-  static std::vector<IUiRaycaster*> raycasters;
-  return raycasters;
-}
+template <class Hook>
+struct HookEntry {
+  UiHookId id;
+  Hook* hook;
+  std::shared_ptr<LifeToken> owner;  // null: lasts until removed
 
-std::vector<IUiPointerSink*>& Sinks() {
-  static std::vector<IUiPointerSink*> sinks;
-  return sinks;
-}
+  bool live() const { return !owner || owner->target; }
+};
 
-bool SinkRegistered(IUiPointerSink* sink) {
-  auto& s = Sinks();
-  return sink && std::find(s.begin(), s.end(), sink) != s.end();
+template <class Hook>
+UiHookId AddHook(std::vector<HookEntry<Hook>>& list, UiHookId id, Hook& hook, const Object* owner) {
+  std::erase_if(list, [](const HookEntry<Hook>& e) { return !e.live(); });
+  list.push_back({id, &hook, owner ? owner->Life() : nullptr});
+  return id;
 }
 
 // The first object from `start` up through its parents with a live component of kind H.
@@ -50,25 +50,59 @@ GameObject* FindHandlerObject(GameObject* start) {
 
 }  // namespace
 
-Input::Input() : life_(std::make_shared<int>(0)), previous_(current) {
+// An engine's side of input: its Input, if one is installed, and the UI hit
+// areas registered with it.
+struct InputSlot : EngineModule {
+  explicit InputSlot(Engine& engine) {
+    engine.AddSystem(FramePhase::PlatformEvents, [&engine] {
+      if (InputSlot* slot = engine.FindModule<InputSlot>(); slot && slot->input) slot->input->Poll();
+    });
+  }
+  ~InputSlot() override {
+    if (input) input->engine_ = nullptr;
+  }
+  Input* input = nullptr;
+  std::vector<HookEntry<IUiRaycaster>> raycasters;
+  std::vector<HookEntry<IUiPointerSink>> sinks;
+  UiHookId nextId = 1;
+  std::vector<Collider2D*> hits;  // reused by every probe
+};
+
+Input::Input() {
   // Both directions off: SDL would otherwise turn each touch into a mouse
   // press too (or the reverse), and the pointer would see every press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  current = this;
 }
 
-Input::~Input() {
-  if (current == this) current = previous_;
-}
+Input::~Input() { Uninstall(); }
 
-Input* Input::Current() { return current; }
+Input* Input::Current() {
+  const InputSlot* slot = Engine::FindCurrentModule<InputSlot>();
+  return slot ? slot->input : nullptr;
+}
 
 void Input::Install(Engine& engine) {
-  std::weak_ptr<int> alive = life_;
-  engine.AddSystem(FramePhase::PlatformEvents, [this, alive] {
-    if (!alive.expired()) Poll();
-  });
+  if (engine_ == &engine) return;
+  Uninstall();
+  InputSlot& slot = engine.Module<InputSlot>();
+  if (slot.input) slot.input->Uninstall();
+  slot.input = this;
+  engine_ = &engine;
+}
+
+void Input::Uninstall() {
+  if (!engine_) return;
+  if (InputSlot* slot = engine_->FindModule<InputSlot>(); slot && slot->input == this) slot->input = nullptr;
+  engine_ = nullptr;
+}
+
+IUiPointerSink* Input::Sink(UiHookId id) const {
+  const InputSlot* slot = engine_ && id ? engine_->FindModule<InputSlot>() : nullptr;
+  if (!slot) return nullptr;
+  for (const auto& e : slot->sinks)
+    if (e.id == id) return e.live() ? e.hook : nullptr;
+  return nullptr;
 }
 
 void Input::Poll() {
@@ -90,12 +124,13 @@ void Input::Poll() {
 }
 
 glm::vec2 Input::WindowToScreen(float x, float y) const {
-  const float scale = Renderer::Current() ? Renderer::Current()->pixelsPerPoint() : 1.f;
+  const Renderer* renderer = engine_ ? Renderer::Of(*engine_) : nullptr;
+  const float scale = renderer ? renderer->pixelsPerPoint() : 1.f;
   return {x * scale, static_cast<float>(Screen::height()) - y * scale};
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
-  Engine* engine = Engine::Current();
+  Engine* engine = engine_;
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   switch (e.type) {
     case SDL_QUIT:
@@ -115,7 +150,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
         case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (Renderer* r = Renderer::Current()) r->RefreshOutputSize();
+          if (Renderer* r = engine ? Renderer::Of(*engine) : nullptr) r->RefreshOutputSize();
           break;
         default: break;
       }
@@ -165,11 +200,11 @@ void Input::SetPaused(bool paused) {
   paused_ = paused;
   // A finger cannot stay down across the background, and its lift may never arrive.
   if (paused && held_) CancelPress();
-  if (Engine* e = Engine::Current()) e->SendApplicationPause(paused);
+  if (engine_) engine_->SendApplicationPause(paused);
 }
 
 void Input::InjectPointer(PointerPhase phase, glm::vec2 screenPosition, PointerSource source) {
-  if (current) current->queue_.push_back({phase, screenPosition, source});
+  if (Input* input = Current()) input->queue_.push_back({phase, screenPosition, source});
 }
 
 void Input::Apply(const Queued& e) {
@@ -185,7 +220,7 @@ PointerEvent Input::MakeEvent(glm::vec2 delta) const {
   ev.position = position_;
   ev.pressPosition = pressPosition_;
   ev.delta = delta;
-  if (const Camera* cam = Camera::main()) ev.worldPosition = cam->ScreenToWorldPoint(glm::vec3(position_, 0.f));
+  if (const Camera* cam = engine_ ? Camera::main(*engine_) : nullptr) ev.worldPosition = cam->ScreenToWorldPoint(glm::vec3(position_, 0.f));
   ev.pressed = pressed_;
   ev.pressedUi = pressedUi_;
   ev.source = source_;
@@ -216,16 +251,20 @@ void Input::Press(const Queued& e) {
   downThisFrame_ = true;
   beyondThreshold_ = false;
 
-  for (size_t i = 0; i < Sinks().size(); ++i) {
-    IUiPointerSink* sink = Sinks()[i];
-    if (sink->PointerDown(e.position)) {
-      sink_ = sink;
+  if (!engine_) return;
+  // By id: a sink may register or remove others while it takes the press.
+  const InputSlot& slot = engine_->Module<InputSlot>();
+  for (size_t i = 0; i < slot.sinks.size(); ++i) {
+    const UiHookId id = slot.sinks[i].id;
+    IUiPointerSink* sink = Sink(id);
+    if (sink && sink->PointerDown(e.position)) {
+      sink_ = id;
       pressedUi_ = true;
       return;
     }
   }
 
-  PointerHit hit = Raycast(e.position);
+  PointerHit hit = RaycastIn(*engine_, e.position);
   pressed_ = hit.object;
   pressedUi_ = hit.ui;
   downTarget_ = FindHandlerObject<IPointerDownHandler>(hit.object);
@@ -245,7 +284,7 @@ void Input::Move(const Queued& e) {
   if (!held_) return;  // hover: only the position changes
   if (glm::distance(position_, pressPosition_) > dragThreshold) beyondThreshold_ = true;
   if (sink_) {
-    if (SinkRegistered(sink_)) sink_->PointerMove(position_);
+    if (IUiPointerSink* sink = Sink(sink_)) sink->PointerMove(position_);
     return;
   }
   PointerEvent ev = MakeEvent(position_ - lastDragPosition_);
@@ -260,7 +299,7 @@ void Input::Release(const Queued& e) {
   held_ = false;
   upThisFrame_ = true;
   if (sink_) {
-    if (SinkRegistered(sink_)) sink_->PointerUp(position_);
+    if (IUiPointerSink* sink = Sink(sink_)) sink->PointerUp(position_);
     ClearPress();
     return;
   }
@@ -271,8 +310,8 @@ void Input::Release(const Queued& e) {
   // A click needs the release over the same handler, and no drag taken over by someone else.
   GameObject* clickObject = clickTarget_.Get();
   const bool dragElsewhere = beyondThreshold_ && dragTarget_.Get() && dragTarget_.Get() != clickObject;
-  if (clickObject && !dragElsewhere &&
-      FindHandlerObject<IPointerClickHandler>(Raycast(position_).object) == clickObject)
+  if (clickObject && !dragElsewhere && engine_ &&
+      FindHandlerObject<IPointerClickHandler>(RaycastIn(*engine_, position_).object) == clickObject)
     Deliver<IPointerClickHandler>(clickTarget_, "OnPointerClick",
                                   [&](IPointerClickHandler& h) { h.OnPointerClick(ev); });
   ClearPress();
@@ -283,7 +322,7 @@ void Input::CancelPress() {
   held_ = false;
   upThisFrame_ = true;
   if (sink_) {
-    if (SinkRegistered(sink_)) sink_->Cancel();
+    if (IUiPointerSink* sink = Sink(sink_)) sink->Cancel();
   } else {
     PointerEvent ev = MakeEvent({0.f, 0.f});
     Deliver<IPointerUpHandler>(upTarget_, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(ev); });
@@ -292,31 +331,40 @@ void Input::CancelPress() {
 }
 
 void Input::ClearPress() {
-  sink_ = nullptr;
+  sink_ = 0;
   pressed_ = downTarget_ = dragTarget_ = upTarget_ = clickTarget_ = nullptr;
   pressedUi_ = false;
 }
 
 PointerHit Input::Raycast(glm::vec2 screenPosition) {
-  for (IUiPointerSink* sink : Sinks())
-    if (sink->IsOverUi(screenPosition)) return {nullptr, nullptr, true};
+  Engine* engine = Engine::Current();
+  return engine ? RaycastIn(*engine, screenPosition) : PointerHit{};
+}
+
+PointerHit Input::RaycastIn(Engine& engine, glm::vec2 screenPosition) {
+  InputSlot& slot = engine.Module<InputSlot>();
+  // By index and with each entry checked: a hook may register or remove others.
+  for (size_t i = 0; i < slot.sinks.size(); ++i)
+    if (slot.sinks[i].live() && slot.sinks[i].hook->IsOverUi(screenPosition)) return {nullptr, nullptr, true};
   // UI first: the topmost element of the topmost canvas.
   UiRaycastHit best;
   bool haveUi = false;
-  auto& raycasters = Raycasters();
-  for (size_t i = 0; i < raycasters.size(); ++i) {
+  for (size_t i = 0; i < slot.raycasters.size(); ++i) {
+    if (!slot.raycasters[i].live()) continue;
     UiRaycastHit h;
-    if (raycasters[i]->Raycast(screenPosition, h) && h.object && (!haveUi || h.sortingOrder >= best.sortingOrder)) {
+    if (slot.raycasters[i].hook->Raycast(screenPosition, h) && h.object &&
+        (!haveUi || h.sortingOrder >= best.sortingOrder)) {
       best = h;
       haveUi = true;
     }
   }
   if (haveUi) return {best.object, nullptr, true};
 
-  const Camera* cam = Camera::main();
+  const Camera* cam = Camera::main(engine);
   if (!cam) return {};
   const glm::vec3 world = cam->ScreenToWorldPoint(glm::vec3(screenPosition, 0.f));
-  static std::vector<Collider2D*> hits;
+  std::vector<Collider2D*> hits;
+  hits.swap(slot.hits);  // the probe below may not re-enter, but stay safe if it does
   Physics2D::OverlapPointNonAlloc(glm::vec2(world), hits);
   if (hits.empty()) return {};
 
@@ -336,43 +384,70 @@ PointerHit Input::Raycast(glm::vec2 screenPosition) {
       topOrder = order;
     }
   }
+  PointerHit result{&top->gameObject(), top, false};
   hits.clear();
-  return {&top->gameObject(), top, false};
+  hits.swap(slot.hits);
+  return result;
 }
 
-bool Input::IsPointerOverUi() { return current && Raycast(current->position_).ui; }
-
-bool Input::IsPressOnUi() { return current && current->held_ && current->pressedUi_; }
-
-void Input::AddUiRaycaster(IUiRaycaster* raycaster) {
-  auto& r = Raycasters();
-  if (raycaster && std::find(r.begin(), r.end(), raycaster) == r.end()) r.push_back(raycaster);
+bool Input::IsPointerOverUi() {
+  const Input* input = Current();
+  return input && input->engine_ && RaycastIn(*input->engine_, input->position_).ui;
 }
 
-void Input::RemoveUiRaycaster(IUiRaycaster* raycaster) { std::erase(Raycasters(), raycaster); }
-
-void Input::AddUiPointerSink(IUiPointerSink* sink) {
-  if (sink && !SinkRegistered(sink)) Sinks().push_back(sink);
+bool Input::IsPressOnUi() {
+  const Input* input = Current();
+  return input && input->held_ && input->pressedUi_;
 }
 
-void Input::RemoveUiPointerSink(IUiPointerSink* sink) {
-  // A press it holds then ends quietly: the press paths check the sink is still registered.
-  std::erase(Sinks(), sink);
+UiHookId Input::AddUiRaycaster(Engine& engine, IUiRaycaster& raycaster, const Object* owner) {
+  InputSlot& slot = engine.Module<InputSlot>();
+  return AddHook(slot.raycasters, slot.nextId++, raycaster, owner);
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && current && current->downThisFrame_; }
-bool Input::GetMouseButton(int button) { return button == 0 && current && current->held_; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && current && current->upThisFrame_; }
+void Input::RemoveUiRaycaster(Engine& engine, UiHookId id) {
+  if (InputSlot* slot = engine.FindModule<InputSlot>())
+    std::erase_if(slot->raycasters, [id](const auto& e) { return e.id == id; });
+}
 
-glm::vec3 Input::mousePosition() { return current ? glm::vec3(current->position_, 0.f) : glm::vec3(0.f); }
+UiHookId Input::AddUiPointerSink(Engine& engine, IUiPointerSink& sink, const Object* owner) {
+  InputSlot& slot = engine.Module<InputSlot>();
+  return AddHook(slot.sinks, slot.nextId++, sink, owner);
+}
+
+void Input::RemoveUiPointerSink(Engine& engine, UiHookId id) {
+  // A press it holds then ends quietly: the press paths look the sink up by id.
+  if (InputSlot* slot = engine.FindModule<InputSlot>())
+    std::erase_if(slot->sinks, [id](const auto& e) { return e.id == id; });
+}
+
+bool Input::GetMouseButtonDown(int button) {
+  const Input* input = Current();
+  return button == 0 && input && input->downThisFrame_;
+}
+bool Input::GetMouseButton(int button) {
+  const Input* input = Current();
+  return button == 0 && input && input->held_;
+}
+bool Input::GetMouseButtonUp(int button) {
+  const Input* input = Current();
+  return button == 0 && input && input->upThisFrame_;
+}
+
+glm::vec3 Input::mousePosition() {
+  const Input* input = Current();
+  return input ? glm::vec3(input->position_, 0.f) : glm::vec3(0.f);
+}
 
 int Input::touchCount() {
-  return current && current->source_ == PointerSource::Touch && (current->held_ || current->upThisFrame_) ? 1 : 0;
+  const Input* input = Current();
+  return input && input->source_ == PointerSource::Touch && (input->held_ || input->upThisFrame_) ? 1 : 0;
 }
 
 Touch Input::GetTouch(int index) {
   Touch t;
   if (index != 0 || touchCount() == 0) return t;
+  const Input* current = Current();
   t.fingerId = 0;
   t.position = current->position_;
   t.deltaPosition = current->position_ - current->frameStartPosition_;

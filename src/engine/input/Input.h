@@ -3,7 +3,9 @@
 // counts), its per-frame state, and the routing of press, drag and release
 // to the topmost hit. Polled at the engine's platform-events phase, which
 // also turns window events into quit, focus and pause callbacks. Owned by
-// the app or the test; one is current at a time. Main thread.
+// the app or the test and installed on one engine; either may go first.
+// Main thread.
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "engine/Object.h"
 #include "engine/input/PointerEvents.h"
+#include "engine/input/UiRaycaster.h"
 
 union SDL_Event;
 
@@ -21,7 +24,6 @@ class Component;
 class Engine;
 class GameObject;
 class IUiPointerSink;
-class IUiRaycaster;
 
 enum class PointerPhase { Down, Move, Up };
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -47,8 +49,10 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
+  // The Input installed on the current engine, or null.
   static Input* Current();
-  // Polls at the engine's platform-events phase; safe if this Input dies first.
+  // Becomes `engine`'s input: polled at its platform-events phase. Safe
+  // whichever of the two dies first; installing on another engine leaves the first.
   void Install(Engine& engine);
   // One platform-events phase: SDL events (when SDL's events are running),
   // then every queued pointer event in order, then the held-pointer drag.
@@ -57,8 +61,9 @@ class Input {
   // once, pointer events are queued like injected ones.
   void HandleEvent(const SDL_Event& event);
 
-  // Per-frame state, as game code reads it. Only button 0 (primary; the
-  // left mouse button or the finger) exists. False or zero without an Input.
+  // Per-frame state of the current engine's input, as game code reads it.
+  // Only button 0 (primary; the left mouse button or the finger) exists.
+  // False or zero without an Input.
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
@@ -84,23 +89,30 @@ class Input {
   // Behaviours that read the raw pointer leave such a press to the UI.
   static bool IsPressOnUi();
 
-  // The UI canvas registers its raycaster while active (process-wide, so a
-  // canvas may register before any Input exists).
-  static void AddUiRaycaster(IUiRaycaster* raycaster);
-  static void RemoveUiRaycaster(IUiRaycaster* raycaster);
+  // UI hit areas register with an engine while active (so they may register
+  // before any Input exists). A registration ends when it is removed by its
+  // id or when its owner, if given, is destroyed; a press is remembered by
+  // id, so a sink that goes and another made in its place never meet.
+  static UiHookId AddUiRaycaster(Engine& engine, IUiRaycaster& raycaster, const Object* owner = nullptr);
+  static void RemoveUiRaycaster(Engine& engine, UiHookId id);
   // A UI toolkit with its own dispatch registers here instead (see UiPointerSink.h).
-  static void AddUiPointerSink(IUiPointerSink* sink);
-  static void RemoveUiPointerSink(IUiPointerSink* sink);
+  static UiHookId AddUiPointerSink(Engine& engine, IUiPointerSink& sink, const Object* owner = nullptr);
+  static void RemoveUiPointerSink(Engine& engine, UiHookId id);
 
   // Pixels the pointer must move from the press before a drag cancels a click elsewhere.
   float dragThreshold = 10.f;
 
  private:
+  friend struct InputSlot;
   struct Queued {
     PointerPhase phase;
     glm::vec2 position;
     PointerSource source;
   };
+  static PointerHit RaycastIn(Engine& engine, glm::vec2 screenPosition);
+  // The sink registration `id` while it lasts, else null.
+  IUiPointerSink* Sink(UiHookId id) const;
+  void Uninstall();
   template <class Handler, class Call>
   void Deliver(const Ref<GameObject>& target, const char* what, Call&& call);
   void Apply(const Queued& e);
@@ -117,8 +129,8 @@ class Input {
   std::vector<Queued> queue_;
   std::vector<Queued> processing_;
   std::vector<Ref<Component>> receivers_;
-  std::shared_ptr<int> life_;
-  Input* previous_ = nullptr;
+  // The engine it is installed on; that engine clears it if it goes first.
+  Engine* engine_ = nullptr;
 
   // Pointer state.
   bool held_ = false;
@@ -136,8 +148,8 @@ class Input {
   long long activeFinger_ = 0;  // SDL finger id of the pointer's touch while hasFinger_
   bool paused_ = false;
 
-  // The sink that took the current press, if one did.
-  IUiPointerSink* sink_ = nullptr;
+  // The sink registration that took the current press, if one did.
+  UiHookId sink_ = 0;
   // Press targets, resolved once at the press, one per kind of callback.
   Ref<GameObject> pressed_;
   bool pressedUi_ = false;

@@ -3,30 +3,48 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/content/Describe.h"
 #include "engine/render/Screen.h"
 
 namespace mk {
 
 namespace {
-// Live cameras in activation order; cameras leave it in OnDisable, which
-// also runs when their scene goes, so nothing stale survives an engine.
-std::vector<Camera*>& LiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// An engine's live cameras in activation order; a camera leaves in OnDisable,
+// and a handle of one that went without it reads as null and is skipped.
+struct LiveCameras : EngineModule {
+  std::vector<Ref<Camera>> list;
+};
 }  // namespace
 
-void Camera::OnEnable() { LiveCameras().push_back(this); }
+void Camera::OnEnable() {
+  if (Engine* e = gameObject().scene().engine()) e->Module<LiveCameras>().list.emplace_back(this);
+}
 
-void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+void Camera::OnDisable() {
+  if (Engine* e = gameObject().scene().engine())
+    if (LiveCameras* live = e->FindModule<LiveCameras>())
+      std::erase_if(live->list, [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
+}
 
 Camera* Camera::main() {
-  auto& cams = LiveCameras();
-  for (Camera* c : cams)
+  Engine* e = Engine::Current();
+  return e ? main(*e) : nullptr;
+}
+
+Camera* Camera::main(Engine& engine) {
+  const LiveCameras* live = engine.FindModule<LiveCameras>();
+  if (!live) return nullptr;
+  Camera* first = nullptr;
+  for (const Ref<Camera>& r : live->list) {
+    Camera* c = r.Get();
+    if (!c) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
-  return cams.empty() ? nullptr : cams.front();
+    if (!first) first = c;
+  }
+  return first;
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }

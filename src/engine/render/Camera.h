@@ -11,14 +11,17 @@
 
 namespace mk {
 
+class Engine;
+
 class Camera : public Component {
  public:
   float orthographicSize = 5.f;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
 
   // The first live camera tagged "MainCamera", else the first live camera
-  // (in the order they became active), else null.
+  // (in the order they became active), else null: of the current engine, or of `engine`.
   static Camera* main();
+  static Camera* main(Engine& engine);
 
   float aspect() const;
   int pixelWidth() const;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <glm/geometric.hpp>
@@ -22,7 +23,8 @@
 namespace mk {
 
 namespace {
-Renderer* current = nullptr;
+// Serials only ever grow, so no two renderers of the process share one.
+std::atomic<uint64_t> nextSerial{1};
 
 struct PassEntry {
   int id;
@@ -31,14 +33,23 @@ struct PassEntry {
   std::shared_ptr<Renderer::ScreenPass> pass;
 };
 
-std::vector<PassEntry>& Passes() {
-  static std::vector<PassEntry> passes;
-  return passes;
-}
-int nextPassId = 1;
-
 glm::vec2 Perp(glm::vec2 v) { return {-v.y, v.x}; }
 }  // namespace
+
+// An engine's side of rendering: its renderer, if one is installed, and its screen passes.
+struct RendererSlot : EngineModule {
+  explicit RendererSlot(Engine& engine) {
+    engine.AddSystem(FramePhase::Render, [&engine] {
+      if (RendererSlot* slot = engine.FindModule<RendererSlot>(); slot && slot->renderer) slot->renderer->RenderFrame();
+    });
+  }
+  ~RendererSlot() override {
+    if (renderer) renderer->engine_ = nullptr;
+  }
+  Renderer* renderer = nullptr;
+  std::vector<PassEntry> passes;
+  int nextPassId = 1;
+};
 
 struct Renderer::Impl {
   struct Item {
@@ -56,8 +67,8 @@ struct Renderer::Impl {
   std::vector<int> passIds;
 };
 
-Renderer::Renderer(RendererOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
-  previousScreen_ = {Screen::width(), Screen::height()};
+Renderer::Renderer(RendererOptions options)
+    : options_(std::move(options)), impl_(std::make_unique<Impl>()), serial_(nextSerial++) {
   options_.width = std::max(1, options_.width);
   options_.height = std::max(1, options_.height);
 
@@ -103,14 +114,12 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)), impl
   RefreshOutputSize();
   if (window_) {
     float ddpi = 0.f;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) dpi_ = ddpi;
   }
-  previous_ = current;
-  current = this;
 }
 
 Renderer::~Renderer() {
-  if (current == this) current = previous_;
+  Uninstall();
   // Cached textures go while SDL can still free them; textures held
   // elsewhere see the expired token and leave their handle alone.
   textures_.reset();
@@ -119,16 +128,33 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  Screen::SetSize(previousScreen_.x, previousScreen_.y);
 }
 
-Renderer* Renderer::Current() { return current; }
+Renderer* Renderer::Current() {
+  Engine* e = Engine::Current();
+  return e ? Of(*e) : nullptr;
+}
+
+Renderer* Renderer::Of(const Engine& engine) {
+  const RendererSlot* slot = engine.FindModule<RendererSlot>();
+  return slot ? slot->renderer : nullptr;
+}
 
 void Renderer::Install(Engine& engine) {
-  std::weak_ptr<int> alive = life_;
-  engine.AddSystem(FramePhase::Render, [this, alive] {
-    if (!alive.expired()) RenderFrame();
-  });
+  if (engine_ == &engine) return;
+  Uninstall();
+  RendererSlot& slot = engine.Module<RendererSlot>();
+  if (slot.renderer) slot.renderer->Uninstall();
+  slot.renderer = this;
+  engine_ = &engine;
+  if (dpi_ > 0.f) Screen::SetDpi(engine, dpi_);
+  RefreshOutputSize();
+}
+
+void Renderer::Uninstall() {
+  if (!engine_) return;
+  if (RendererSlot* slot = engine_->FindModule<RendererSlot>(); slot && slot->renderer == this) slot->renderer = nullptr;
+  engine_ = nullptr;
 }
 
 void Renderer::RefreshOutputSize() {
@@ -142,7 +168,7 @@ void Renderer::RefreshOutputSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (ww > 0) pixelsPerPoint_ = static_cast<float>(output_.x) / static_cast<float>(ww);
   }
-  Screen::SetSize(output_.x, output_.y);
+  if (engine_) Screen::SetSize(*engine_, output_.x, output_.y);
 }
 
 void Renderer::RenderFrame() {
@@ -154,7 +180,7 @@ void Renderer::RenderFrame() {
 
 void Renderer::DrawScene() {
   stats_ = {};
-  const Camera* camera = Camera::main();
+  const Camera* camera = engine_ ? Camera::main(*engine_) : nullptr;
   glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.f, 0.f, 0.f, 1.f);
   glm::u8vec4 clear = ToColor32(bg);
   SDL_RenderSetClipRect(sdl_, nullptr);
@@ -165,8 +191,8 @@ void Renderer::DrawScene() {
   if (camera) ctx.view = camera->View();
   ctx.view.screenSize = glm::vec2(output_);
 
-  if (Engine* engine = Engine::Current()) {
-    Scene& scene = engine->scene();
+  if (engine_) {
+    Scene& scene = engine_->scene();
     auto& items = impl_->items;
     items.clear();
     int sequence = 0;
@@ -187,12 +213,14 @@ void Renderer::DrawScene() {
     SDL_RenderSetClipRect(sdl_, nullptr);
   }
 
+  if (!engine_) return;
   // Passes may add or remove passes while drawing: walk a snapshot of ids.
   auto& ids = impl_->passIds;
   ids.clear();
-  for (const PassEntry& p : Passes()) ids.push_back(p.id);
+  RendererSlot& slot = engine_->Module<RendererSlot>();
+  for (const PassEntry& p : slot.passes) ids.push_back(p.id);
   for (int id : ids) {
-    auto& passes = Passes();
+    auto& passes = slot.passes;
     auto it = std::find_if(passes.begin(), passes.end(), [id](const PassEntry& p) { return p.id == id; });
     if (it == passes.end()) continue;
     std::shared_ptr<ScreenPass> pass = it->pass;  // the entry may move if the pass edits the list
@@ -207,17 +235,19 @@ void Renderer::DrawScene() {
   }
 }
 
-int Renderer::AddScreenPass(ScreenPass pass, int order) {
-  auto& passes = Passes();
-  int id = nextPassId++;
+int Renderer::AddScreenPass(Engine& engine, ScreenPass pass, int order) {
+  RendererSlot& slot = engine.Module<RendererSlot>();
+  auto& passes = slot.passes;
+  int id = slot.nextPassId++;
   auto pos = std::upper_bound(passes.begin(), passes.end(), order,
                               [](int o, const PassEntry& p) { return o < p.order; });
   passes.insert(pos, PassEntry{id, order, std::make_shared<ScreenPass>(std::move(pass))});
   return id;
 }
 
-void Renderer::RemoveScreenPass(int id) {
-  std::erase_if(Passes(), [id](const PassEntry& p) { return p.id == id; });
+void Renderer::RemoveScreenPass(Engine& engine, int id) {
+  if (RendererSlot* slot = engine.FindModule<RendererSlot>())
+    std::erase_if(slot->passes, [id](const PassEntry& p) { return p.id == id; });
 }
 
 RgbaImage Renderer::ReadFrame() {

@@ -3,7 +3,8 @@
 // renderer drawing into an image), the world pass over the scene's
 // drawables through the main camera, the screen passes on top (the UI
 // canvas), screenshots, and the low-level draw API every drawing library
-// uses. Owned by the app or the test; one is current at a time. Main thread.
+// uses. Owned by the app or the test and installed on one engine; either may
+// go first. Main thread.
 //
 // Draw API coordinates are screen pixels with the origin at the bottom-left
 // and y up, as everywhere in the engine; the renderer flips for SDL.
@@ -45,18 +46,21 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The most recently created live renderer, or null.
+  // The renderer installed on the current engine, or null.
   static Renderer* Current();
+  // The renderer installed on `engine`, or null.
+  static Renderer* Of(const Engine& engine);
   // False when SDL could not make the window or renderer (already logged);
   // the app may then retry headless. A failed renderer draws nothing.
   bool ok() const { return sdl_ != nullptr; }
   bool headless() const { return options_.headless; }
 
-  // Draws a frame at the engine's render phase. The hook is safe if this
-  // renderer dies first (it then does nothing).
+  // Becomes `engine`'s renderer: draws a frame at its render phase and keeps
+  // its Screen. Safe whichever of the two dies first; installing on another
+  // engine leaves the first.
   void Install(Engine& engine);
   // One frame: clear with the main camera's background, the world pass
-  // (the current engine's scene), the screen passes, present.
+  // (the installed engine's scene), the screen passes, present.
   void RenderFrame();
 
   // The last frame as RGBA; windowed, the scene is drawn again as it
@@ -74,6 +78,8 @@ class Renderer {
   void RefreshOutputSize();
 
   TextureCache& textures() { return *textures_; }
+  // Never the same for two renderers of one process, unlike an address.
+  uint64_t serial() const { return serial_; }
   // For libraries that must talk to SDL directly; null when !ok().
   SDL_Renderer* sdlRenderer() const { return sdl_; }
   SDL_Window* window() const { return window_; }
@@ -100,11 +106,11 @@ class Renderer {
   void SetClipRect(const ScreenRect* rect);
 
   // Screen passes run after the world pass, lowest order first, then in the
-  // order added. They are process-wide so that a canvas can register before
-  // any renderer exists; the id removes the pass (do it in OnDisable).
+  // order added. They belong to the engine, so that a canvas can register
+  // before any renderer exists; the id removes the pass.
   using ScreenPass = std::function<void(RenderContext&)>;
-  static int AddScreenPass(ScreenPass pass, int order = 0);
-  static void RemoveScreenPass(int id);
+  static int AddScreenPass(Engine& engine, ScreenPass pass, int order = 0);
+  static void RemoveScreenPass(Engine& engine, int id);
 
   struct Stats {
     int drawables = 0;      // drawn by the world pass
@@ -116,7 +122,9 @@ class Renderer {
 
  private:
   struct Impl;
+  friend struct RendererSlot;
   void DrawScene();
+  void Uninstall();
   void Flip(std::span<const Vertex> vertices);
 
   RendererOptions options_;
@@ -126,14 +134,16 @@ class Renderer {
   SDL_Renderer* sdl_ = nullptr;
   bool videoInit_ = false;
   glm::ivec2 output_{0, 0};
-  glm::ivec2 previousScreen_{0, 0};
   float pixelsPerPoint_ = 1.f;
+  float dpi_ = 0.f;  // of the window's display; 0 when unknown
+  // The engine it is installed on; that engine clears it if it goes first.
+  Engine* engine_ = nullptr;
+  uint64_t serial_ = 0;
   std::unique_ptr<TextureCache> textures_;
   // Expires when the renderer goes; textures and the engine hook check it.
   std::shared_ptr<int> life_;
   Stats stats_;
   uint64_t framesRendered_ = 0;
-  Renderer* previous_ = nullptr;
 };
 
 }  // namespace mk

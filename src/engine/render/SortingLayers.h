@@ -1,6 +1,7 @@
 #pragma once
 // The named sorting layers in their authored order, back to front. The list
-// is a project setting: content names layers, the renderer sorts by index.
+// is a project setting of the current engine (the default order without
+// one): content names layers, the renderer sorts by index.
 #include <string>
 #include <string_view>
 #include <vector>

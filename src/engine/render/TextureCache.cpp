@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Engine.h"
 #include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -36,15 +37,25 @@ struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// An engine without a renderer still answers picture sizes, from its own cache.
+struct SizesOnly : EngineModule {
+  TextureCache cache{nullptr};
+};
 }  // namespace
 
 TextureCache::TextureCache(Renderer* renderer) : renderer_(renderer) {}
 TextureCache::~TextureCache() = default;
 
 TextureCache& TextureCache::Current() {
-  if (Renderer* r = Renderer::Current()) return r->textures();
-  static TextureCache sizesOnly(nullptr);
-  return sizesOnly;
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    // Tools and logic tests that run no engine.
+    thread_local TextureCache outside(nullptr);
+    return outside;
+  }
+  if (Renderer* r = Renderer::Of(*engine)) return r->textures();
+  return engine->Module<SizesOnly>().cache;
 }
 
 TextureCache::Entry& TextureCache::Find(std::string_view path) {

@@ -31,7 +31,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The live renderer's cache, or a process-wide size-only one without a renderer.
+  // The cache of the current engine's renderer; without a renderer the
+  // engine's own size-only cache (and without an engine, the thread's).
   static TextureCache& Current();
 
   // Size in pixels as authored (SVG: its own width and height); a missing

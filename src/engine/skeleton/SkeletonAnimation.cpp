@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <glm/geometric.hpp>
 #include <map>
-#include <mutex>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -21,11 +21,17 @@
 
 namespace mk {
 
+namespace {
+// An engine's skeleton data sets by path, shared by every skeleton that shows one.
+struct SkeletonCache : EngineModule {
+  std::map<std::string, std::shared_ptr<const SkeletonData>> byPath;
+};
+}  // namespace
+
 SkeletonDataRef SkeletonDataRef::Load(const std::string& path, std::vector<std::string>* errors) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const SkeletonData>> cache;
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(path); it != cache.end()) return {path, it->second};
+  SkeletonCache* cache = Engine::CurrentModule<SkeletonCache>();
+  if (cache)
+    if (auto it = cache->byPath.find(path); it != cache->byPath.end()) return {path, it->second};
   std::string full = Paths::Content(path);
   SkeletonLoadResult r = SkeletonJson::Load(full);
   std::vector<std::string> problems = r.errors;
@@ -38,7 +44,7 @@ SkeletonDataRef SkeletonDataRef::Load(const std::string& path, std::vector<std::
     for (auto& e : problems) log::Error("[Skeleton] " + e);
     if (!r.data) return {path, nullptr};
   }
-  cache[path] = r.data;
+  if (cache) cache->byPath[path] = r.data;
   return {path, r.data};
 }
 

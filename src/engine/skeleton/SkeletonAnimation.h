@@ -23,7 +23,8 @@ struct SkeletonDataRef {
   std::string path;
   std::shared_ptr<const SkeletonData> data;
   explicit operator bool() const { return data != nullptr; }
-  // Loads from content/ through a cache; errors carry file and place.
+  // Loads from content/ through the current engine's cache (released with the
+  // engine; uncached without one); errors carry file and place. Main thread.
   static SkeletonDataRef Load(const std::string& path, std::vector<std::string>* errors = nullptr);
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +65,10 @@ std::u32string_view ScriptProbe(Script script)
 } // namespace
 
 struct FontChain::State {
+    // Serials only ever grow, so no two chains of the process share one.
+    static inline std::atomic<std::uint64_t> nextSerial{1};
+    std::uint64_t serial = nextSerial++;
+
     struct Entry {
         std::string file;
         bool failed = false;
@@ -103,6 +108,7 @@ FontChain::FontChain(std::vector<std::string> fontFiles) : state(std::make_uniqu
 }
 
 FontChain::~FontChain() = default;
+std::uint64_t FontChain::serial() const { return state ? state->serial : 0; }
 FontChain::FontChain(FontChain&&) noexcept = default;
 FontChain& FontChain::operator=(FontChain&&) noexcept = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
     // then the CJK fallback for Han and kana (it has too few Hangul).
     // Font weights match: all bold.
     static std::vector<std::string> DefaultFiles(std::string_view fontsDir);
+
+    // Names this chain (it moves with it); never the same for two chains of
+    // one process, unlike an address, so caches can tell a new chain from a freed one.
+    std::uint64_t serial() const;
 
     std::size_t FontCount() const;
     const std::string& FontFile(std::size_t font) const;

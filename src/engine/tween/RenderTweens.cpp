@@ -2,7 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scratch/ScratchLayer.h"
 #include "engine/tween/Tweens.h"
 
 namespace mk::Tweens {
@@ -13,10 +12,6 @@ Tween Color(SpriteRenderer& r, glm::vec4 end, float duration) {
 
 Tween Fade(SpriteRenderer& r, float alpha, float duration) {
   return To([&r] { return r.color.a; }, [&r](float a) { r.color.a = a; }, alpha, duration).SetTarget(r);
-}
-
-Tween Fade(ScratchLayer& l, float alpha, float duration) {
-  return To([&l] { return l.color.a; }, [&l](float a) { l.color.a = a; }, alpha, duration).SetTarget(l);
 }
 
 Tween OrthoSize(Camera& c, float end, float duration) {

@@ -8,14 +8,12 @@
 namespace mk {
 class Camera;
 class SpriteRenderer;
-class ScratchLayer;
 }  // namespace mk
 
 namespace mk::Tweens {
 
 Tween Color(SpriteRenderer& renderer, glm::vec4 end, float duration);
 Tween Fade(SpriteRenderer& renderer, float alpha, float duration);
-Tween Fade(ScratchLayer& layer, float alpha, float duration);
 // The camera's orthographic size (half the visible height in world units).
 Tween OrthoSize(Camera& camera, float end, float duration);
 

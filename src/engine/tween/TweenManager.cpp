@@ -25,15 +25,6 @@ constexpr double kEpsilon = 1e-6;
 // A frame that spans more loops of a sequence than this skips the middle ones.
 constexpr int64_t kMaxLoopsPerStep = 64;
 
-struct Registration {
-  Engine* engine;
-  TweenManager* manager;
-};
-std::vector<Registration>& Registry() {
-  static std::vector<Registration> registry;
-  return registry;
-}
-
 // Shared by all managers, so a handle kept from an engine that is gone never
 // matches a tween of the next one.
 uint64_t nextSerial = 0;
@@ -67,38 +58,20 @@ Cycle LoopAt(const TweenSlot& s, double position, bool done) {
 
 }  // namespace
 
-TweenManager& TweenManager::Of(Engine& engine) {
-  for (const Registration& r : Registry())
-    if (r.engine == &engine) return *r.manager;
-  // The engine's frame hook owns the manager, so the manager goes with the
-  // engine's hooks: after the scene, whose components may still kill their
-  // tweens while they are destroyed.
-  std::shared_ptr<TweenManager> manager(new TweenManager(engine));
-  TweenManager* raw = manager.get();
-  Registry().push_back({&engine, raw});
-  engine.AddSystem(FramePhase::Tweens, [manager] {
-    const TimeState& t = manager->engine_.time();
-    manager->Update(t.deltaTime, t.unscaledDeltaTime);
+TweenManager& TweenManager::Of(Engine& engine) { return engine.Module<TweenManager>(); }
+
+TweenManager* TweenManager::Current() { return Engine::FindCurrentModule<TweenManager>(); }
+
+TweenManager::TweenManager(Engine& engine) : engine_(engine) {
+  // The engine's modules go after its scene, whose components may still
+  // kill their tweens while they are destroyed; no frame runs after that.
+  engine.AddSystem(FramePhase::Tweens, [this] {
+    const TimeState& t = engine_.time();
+    Update(t.deltaTime, t.unscaledDeltaTime);
   });
-  return *raw;
 }
 
-TweenManager* TweenManager::Current() {
-  Engine* engine = Engine::Current();
-  if (!engine) return nullptr;
-  for (const Registration& r : Registry())
-    if (r.engine == engine) return r.manager;
-  return nullptr;
-}
-
-TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
-
-TweenManager::~TweenManager() {
-  auto& registry = Registry();
-  registry.erase(
-      std::remove_if(registry.begin(), registry.end(), [this](const Registration& r) { return r.manager == this; }),
-      registry.end());
-}
+TweenManager::~TweenManager() = default;
 
 TweenSlot& TweenManager::Slot(uint32_t index) const { return pages_[index / kPageSize]->slots[index % kPageSize]; }
 

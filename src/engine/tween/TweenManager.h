@@ -1,9 +1,9 @@
 #pragma once
 // Runs the tweens of one engine: a pool of tween slots advanced in the
 // frame's Tweens phase, by scaled delta (game time) or unscaled delta (real
-// time). Each Engine gets its own manager the first time a tween is made in
-// it (or when the app calls Of at start-up) and loses it when it is
-// destroyed. Main thread only.
+// time). Each Engine gets its own manager (one of its modules) the first
+// time a tween is made in it (or when the app calls Of at start-up) and
+// loses it with the engine, after the scene. Main thread only.
 //
 // After warm-up nothing is allocated per tween per frame: slots sit on pages
 // that are only ever added, the value part of a tween is built inside its
@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenId.h"
 
 namespace mk {
 
-class Engine;
 class Object;
 class Sequence;
 
@@ -28,7 +28,7 @@ struct TweenSlot;
 struct TweenFactory;
 }  // namespace detail
 
-class TweenManager {
+class TweenManager : public EngineModule {
  public:
   // The manager of `engine`, made on first use.
   static TweenManager& Of(Engine& engine);
@@ -36,7 +36,7 @@ class TweenManager {
   // made no tween yet (then there is nothing to kill or complete either).
   static TweenManager* Current();
 
-  ~TweenManager();
+  ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
@@ -68,6 +68,7 @@ class TweenManager {
   size_t ActiveCount() const;
 
  private:
+  friend class Engine;
   friend class Tween;
   friend class Sequence;
   friend struct detail::TweenFactory;

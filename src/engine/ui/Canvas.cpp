@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/content/Describe.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -13,10 +15,30 @@
 namespace mk {
 
 namespace {
-// Enabled canvases in the order they were enabled; dead entries are dropped on use.
-std::vector<Ref<Canvas>>& Enabled() {
-  static std::vector<Ref<Canvas>> list;
-  return list;
+// An engine's enabled canvases in the order they were enabled (dead entries
+// are dropped on use), and the lists its walks reuse.
+struct CanvasList : EngineModule {
+  std::vector<Ref<Canvas>> enabled;
+  std::vector<Canvas*> roots;
+  std::vector<Canvas*> snapshot;
+};
+
+CanvasList* ListOf(const Canvas& c) {
+  Engine* e = c.gameObject().scene().engine();
+  return e ? &e->Module<CanvasList>() : nullptr;
+}
+
+// A stable copy of the root list for walks that might re-enter RootCanvases;
+// the buffer goes back to the engine afterwards so a steady UI allocates nothing.
+template <class Visit>
+void ForEachRoot(Engine& engine, Visit&& visit) {
+  CanvasList& list = engine.Module<CanvasList>();
+  std::vector<Canvas*> roots;
+  roots.swap(list.snapshot);
+  roots.assign(Canvas::RootCanvases(engine).begin(), Canvas::RootCanvases(engine).end());
+  for (Canvas* c : roots) visit(*c);
+  roots.clear();
+  engine.Module<CanvasList>().snapshot.swap(roots);
 }
 }  // namespace
 
@@ -28,12 +50,14 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  Enabled().emplace_back(this);
+  if (CanvasList* list = ListOf(*this)) list->enabled.emplace_back(this);
   PlaceOnScreen();
 }
 
 void Canvas::OnDisable() {
-  std::erase_if(Enabled(), [this](const Ref<Canvas>& r) { return !r || r.Get() == this; });
+  Engine* e = gameObject().scene().engine();
+  if (CanvasList* list = e ? e->FindModule<CanvasList>() : nullptr)
+    std::erase_if(list->enabled, [this](const Ref<Canvas>& r) { return !r || r.Get() == this; });
 }
 
 glm::vec2 Canvas::screenSize() const {
@@ -91,15 +115,28 @@ void Canvas::PlaceOnScreen() {
   }
 }
 
+void Canvas::RunLayout() {
+  // Local lists: a layout callback could lay out this canvas again.
+  std::vector<ILayoutController*> controllers;
+  std::vector<Selectable*> selectables;
+  controllers.swap(layoutControllers_);
+  selectables.swap(layoutSelectables_);
+  detail::RunLayout(*this, controllers, selectables);
+  controllers.clear();
+  selectables.clear();
+  controllers.swap(layoutControllers_);
+  selectables.swap(layoutSelectables_);
+}
+
 void Canvas::UpdateLayout() {
   PlaceOnScreen();
-  detail::RunLayout(*this);
+  RunLayout();
   detail::SyncTransforms(*this);
 }
 
 const std::vector<UiDrawCommand>& Canvas::BuildDrawCommands() {
   PlaceOnScreen();
-  detail::RunLayout(*this);
+  RunLayout();
   commands_.clear();
   detail::DrawCanvas(*this, commands_);
   return commands_;
@@ -107,14 +144,21 @@ const std::vector<UiDrawCommand>& Canvas::BuildDrawCommands() {
 
 Graphic* Canvas::Raycast(glm::vec2 screenPoint) {
   PlaceOnScreen();
-  detail::RunLayout(*this);
+  RunLayout();
   return detail::RaycastCanvas(*this, screenPoint);
 }
 
 const std::vector<Canvas*>& Canvas::RootCanvases() {
-  static std::vector<Canvas*> roots;
+  static const std::vector<Canvas*> kNone;
+  Engine* e = Engine::Current();
+  return e ? RootCanvases(*e) : kNone;
+}
+
+const std::vector<Canvas*>& Canvas::RootCanvases(Engine& engine) {
+  CanvasList& list = engine.Module<CanvasList>();
+  auto& roots = list.roots;
   roots.clear();
-  auto& enabled = Enabled();
+  auto& enabled = list.enabled;
   std::erase_if(enabled, [](const Ref<Canvas>& r) { return !r; });
   for (auto& r : enabled)
     if (r->isActiveAndEnabled() && r->isRootCanvas()) roots.push_back(r.Get());
@@ -130,24 +174,15 @@ Graphic* Canvas::RaycastAll(glm::vec2 screenPoint) {
   return nullptr;
 }
 
-namespace {
-// A stable copy of the root list for walks that might re-enter RootCanvases.
-std::vector<Canvas*>& Snapshot() {
-  static std::vector<Canvas*> roots;
-  roots.assign(Canvas::RootCanvases().begin(), Canvas::RootCanvases().end());
-  return roots;
-}
-}  // namespace
-
-void Canvas::BuildAllDrawCommands(std::vector<UiDrawCommand>& out) {
-  for (Canvas* c : Snapshot()) {
-    const auto& commands = c->BuildDrawCommands();
+void Canvas::BuildAllDrawCommands(Engine& engine, std::vector<UiDrawCommand>& out) {
+  ForEachRoot(engine, [&](Canvas& c) {
+    const auto& commands = c.BuildDrawCommands();
     out.insert(out.end(), commands.begin(), commands.end());
-  }
+  });
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : Snapshot()) c->UpdateLayout();
+  if (Engine* e = Engine::Current()) ForEachRoot(*e, [](Canvas& c) { c.UpdateLayout(); });
 }
 
 }  // namespace mk

@@ -18,7 +18,10 @@
 
 namespace mk {
 
+class Engine;
 class Graphic;
+class ILayoutController;
+class Selectable;
 
 class Canvas : public Component {
  public:
@@ -48,13 +51,14 @@ class Canvas : public Component {
   // raycasts. Null when none.
   Graphic* Raycast(glm::vec2 screenPoint);
 
-  // Live root canvases in draw order (sorting order, then the order they
-  // were enabled). Rebuilt on each call.
+  // Live root canvases of the current engine (or of `engine`) in draw order
+  // (sorting order, then the order they were enabled). Rebuilt on each call.
   static const std::vector<Canvas*>& RootCanvases();
-  // The topmost hit over every root canvas.
+  static const std::vector<Canvas*>& RootCanvases(Engine& engine);
+  // The topmost hit over every root canvas of the current engine.
   static Graphic* RaycastAll(glm::vec2 screenPoint);
   // Every root canvas's draw commands, in draw order, appended to `out`.
-  static void BuildAllDrawCommands(std::vector<UiDrawCommand>& out);
+  static void BuildAllDrawCommands(Engine& engine, std::vector<UiDrawCommand>& out);
   static void ForceUpdateCanvases();
 
   static void Describe(Fields<Canvas>& f);
@@ -67,8 +71,12 @@ class Canvas : public Component {
  private:
   // Puts the canvas object's transform where the canvas sits on the screen.
   void PlaceOnScreen();
+  void RunLayout();
 
   std::vector<UiDrawCommand> commands_;
+  // Reused by every layout pass of this canvas, so a steady UI allocates nothing.
+  std::vector<ILayoutController*> layoutControllers_;
+  std::vector<Selectable*> layoutSelectables_;
 };
 
 }  // namespace mk

@@ -225,10 +225,7 @@ void GridView::Init(int count, CellProvider provider) {
   ScrollRect* s = scrollRect();
   if (s && listenedScroll_.Get() != s) {
     if (ScrollRect* old = listenedScroll_.Get()) old->onValueChanged.RemoveListener(scrollListener_);
-    Ref<GridView> self(this);
-    scrollListener_ = s->onValueChanged.AddListener([self](glm::vec2) {
-      if (GridView* g = self.Get()) g->UpdateVisibleCells();
-    });
+    scrollListener_ = s->onValueChanged.AddListener(*this, [this](glm::vec2) { UpdateVisibleCells(); });
     listenedScroll_ = Ref<ScrollRect>(s);
   }
   itemCount_ = std::max(0, count);

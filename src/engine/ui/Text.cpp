@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <atomic>
+
+#include "engine/Engine.h"
 #include "engine/Paths.h"
+#include "engine/Scene.h"
 #include "engine/content/Describe.h"
 #include "engine/text/FontChain.h"
 #include "engine/ui/RectTransform.h"
@@ -23,8 +27,27 @@ struct EnumNames<HorizontalWrapMode> {
 
 namespace {
 
-FontChain* installedChain = nullptr;
-uint64_t nextPictureId = 1;
+// Picture ids only ever grow, so the bridge's texture of one picture is never taken for another's.
+std::atomic<uint64_t> nextPictureId{1};
+
+// The chain an engine's labels draw with: the game's, opened on first use, or one a test installed.
+struct LabelFonts : EngineModule {
+  std::unique_ptr<FontChain> game;
+  std::shared_ptr<FontChain> installed;
+
+  FontChain& Chain() {
+    if (installed) return *installed;
+    if (!game) game = std::make_unique<FontChain>(FontChain::DefaultFiles(Paths::Content("fonts")));
+    return *game;
+  }
+};
+
+FontChain& ChainOf(Engine* engine) {
+  if (engine) return engine->Module<LabelFonts>().Chain();
+  // Labels measured with no engine running (tools).
+  thread_local LabelFonts outside;
+  return outside.Chain();
+}
 
 bool SameSettings(const TextSettings& a, const TextSettings& b) {
   return a.fontSize == b.fontSize && a.boxSize == b.boxSize && a.wrap == b.wrap && a.horizontal == b.horizontal &&
@@ -51,14 +74,13 @@ void Text::Describe(Fields<Text>& f) {
       .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
 }
 
-FontChain& Text::fontChain() {
-  if (installedChain) return *installedChain;
-  static std::unique_ptr<FontChain> game;
-  if (!game) game = std::make_unique<FontChain>(FontChain::DefaultFiles(Paths::Content("fonts")));
-  return *game;
+FontChain& Text::fontChain() { return ChainOf(Engine::Current()); }
+
+void Text::SetFontChain(std::shared_ptr<FontChain> chain) {
+  if (Engine* e = Engine::Current()) e->Module<LabelFonts>().installed = std::move(chain);
 }
 
-void Text::SetFontChain(FontChain* chain) { installedChain = chain; }
+FontChain& Text::Chain() const { return ChainOf(gameObject().scene().engine()); }
 
 TextSettings Text::SettingsAt(float scale, glm::vec2 box) const {
   TextSettings s;
@@ -77,9 +99,9 @@ TextSettings Text::SettingsAt(float scale, glm::vec2 box) const {
 }
 
 void Text::Render(float scale, glm::vec2 boxPixels) {
-  FontChain& chain = fontChain();
+  FontChain& chain = Chain();
   TextSettings settings = SettingsAt(scale, boxPixels);
-  if (cache_ && cache_->chain == &chain && cache_->scale == scale && cache_->text == text &&
+  if (cache_ && cache_->chain == chain.serial() && cache_->scale == scale && cache_->text == text &&
       SameSettings(cache_->settings, settings))
     return;
   if (!cache_) cache_ = std::make_unique<Cache>();
@@ -89,7 +111,7 @@ void Text::Render(float scale, glm::vec2 boxPixels) {
   cache_->text = text;
   cache_->settings = settings;
   cache_->scale = scale;
-  cache_->chain = &chain;
+  cache_->chain = chain.serial();
   cache_->usedFontSize = layout.fontSize;
   cache_->id = nextPictureId++;
   ++renderCount_;
@@ -126,10 +148,10 @@ float Text::preferredWidth() { return LayoutPreferredSize(Axis::Horizontal); }
 float Text::preferredHeight() { return LayoutPreferredSize(Axis::Vertical); }
 
 float Text::LayoutPreferredSize(Axis axis) {
-  FontChain& chain = fontChain();
+  FontChain& chain = Chain();
   if (measure_.text != text || measure_.fontSize != fontSize || measure_.lineSpacing != lineSpacing ||
-      measure_.chain != &chain) {
-    measure_ = Measure{text, fontSize, lineSpacing, &chain, -1.f, glm::vec2(-1.f), -1.f};
+      measure_.chain != chain.serial()) {
+    measure_ = Measure{text, fontSize, lineSpacing, chain.serial(), -1.f, glm::vec2(-1.f), -1.f};
   }
   TextSettings s = SettingsAt(1.f, glm::vec2(0.f));
   s.bestFit = false;

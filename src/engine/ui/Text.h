@@ -40,11 +40,11 @@ class Text : public Graphic, public ILayoutElement {
   // Height of the text wrapped to the rectangle's width (unwrapped with Overflow).
   float preferredHeight();
 
-  // The chain every label draws with; by default the game's chain in
-  // content/fonts, opened on first use. Tests may install their own (the
-  // caller keeps it alive; null restores the default).
+  // The chain the current engine's labels draw with; by default the game's
+  // chain in content/fonts, opened on first use in that engine. Tests may
+  // install their own (the engine holds it; null restores the default).
   static FontChain& fontChain();
-  static void SetFontChain(FontChain* chain);
+  static void SetFontChain(std::shared_ptr<FontChain> chain);
 
   // Times the picture was rendered; for tests of the cache.
   int renderCount() const { return renderCount_; }
@@ -58,6 +58,8 @@ class Text : public Graphic, public ILayoutElement {
   static void Describe(Fields<Text>& f);
 
  private:
+  // The chain of this label's engine.
+  FontChain& Chain() const;
   TextSettings SettingsAt(float scale, glm::vec2 box) const;
   void Render(float scale, glm::vec2 boxPixels);
 
@@ -66,7 +68,7 @@ class Text : public Graphic, public ILayoutElement {
     std::string text;
     TextSettings settings;
     float scale = 0.f;
-    FontChain* chain = nullptr;
+    uint64_t chain = 0;  // the chain's serial
     RenderedText picture;
     int usedFontSize = 0;
     uint64_t id = 0;
@@ -79,7 +81,7 @@ class Text : public Graphic, public ILayoutElement {
     std::string text;
     int fontSize = 0;
     float lineSpacing = 0.f;
-    FontChain* chain = nullptr;
+    uint64_t chain = 0;  // the chain's serial
     float forWidth = -1.f;
     glm::vec2 unwrapped{-1.f};
     float wrappedHeight = -1.f;

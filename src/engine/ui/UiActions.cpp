@@ -2,24 +2,32 @@
 
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/UiEventField.h"
 
 namespace mk {
 
 namespace {
-std::map<std::string, UiActions::Action, std::less<>>& Registry() {
-  static std::map<std::string, UiActions::Action, std::less<>> actions;
-  return actions;
-}
+struct Registry : EngineModule {
+  std::map<std::string, UiActions::Action, std::less<>> actions;
+};
 }  // namespace
 
-void UiActions::Register(std::string name, Action action) { Registry()[std::move(name)] = std::move(action); }
+void UiActions::Register(std::string name, Action action) {
+  Registry* r = Engine::CurrentModule<Registry>();
+  if (!r) {
+    log::Error("[UI] no engine is running; action \"" + name + "\" is not registered");
+    return;
+  }
+  r->actions[std::move(name)] = std::move(action);
+}
 
 const UiActions::Action* UiActions::Find(std::string_view name) {
-  auto& r = Registry();
-  auto it = r.find(name);
-  return it == r.end() ? nullptr : &it->second;
+  const Registry* r = Engine::FindCurrentModule<Registry>();
+  if (!r) return nullptr;
+  auto it = r->actions.find(name);
+  return it == r->actions.end() ? nullptr : &it->second;
 }
 
 void UiActions::Run(const PersistentCall& call) {

@@ -1,8 +1,9 @@
 #pragma once
 // Named actions that content files wire to a control's event: a button's
 // click in a scene calls "UILevel.GoToLevel" on a chosen object. Game code
-// registers its actions at start-up, before content is loaded, so that a
-// misspelt name is a load error rather than a silent dead button.
+// registers its actions with the engine once it is made, before content is
+// loaded, so that a misspelt name is a load error rather than a silent dead
+// button. The actions belong to the current engine and go with it.
 #include <functional>
 #include <string>
 #include <string_view>

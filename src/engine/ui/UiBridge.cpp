@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/UiPointerSink.h"
 #include "engine/render/DrawTypes.h"
@@ -16,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawCommand.h"
+#include "engine/Log.h"
 #include "engine/ui/UiPointer.h"
 
 namespace mk {
@@ -37,20 +39,22 @@ struct TextTexture {
   uint64_t frame = 0;
 };
 
-struct BridgeState {
+// One engine's bridge: made by InstallUiBridge, gone with the engine.
+struct BridgeState : EngineModule {
+  explicit BridgeState(Engine& e) : engine(e) {}
+  ~BridgeState() override { Uninstall(); }
+  void Uninstall();
+
+  Engine& engine;
   Sink sink;
   int passId = -1;
+  UiHookId sinkId = 0;
   bool installed = false;
   std::vector<UiDrawCommand> commands;
   std::unordered_map<uint64_t, TextTexture> textTextures;
-  const Renderer* textOwner = nullptr;
+  uint64_t textOwner = 0;  // serial of the renderer that made them
   uint64_t frame = 0;
 };
-
-BridgeState& State() {
-  static BridgeState state;
-  return state;
-}
 
 // The size the whole picture is shown at, so an SVG is rasterised sharp.
 glm::vec2 ShownPixels(const UiDrawCommand& c) {
@@ -59,8 +63,7 @@ glm::vec2 ShownPixels(const UiDrawCommand& c) {
   return {du > 0.f ? w / du : w, dv > 0.f ? h / dv : h};
 }
 
-const Texture* TextureFor(Renderer& renderer, const UiDrawCommand& c) {
-  BridgeState& s = State();
+const Texture* TextureFor(BridgeState& s, Renderer& renderer, const UiDrawCommand& c) {
   switch (c.kind) {
     case UiDrawKind::Solid:
       return nullptr;
@@ -77,19 +80,18 @@ const Texture* TextureFor(Renderer& renderer, const UiDrawCommand& c) {
   return nullptr;
 }
 
-void DrawUi(RenderContext& ctx) {
-  BridgeState& s = State();
+void DrawUi(BridgeState& s, RenderContext& ctx) {
   Renderer& renderer = ctx.renderer;
-  if (s.textOwner != &renderer) {
+  if (s.textOwner != renderer.serial()) {
     s.textTextures.clear();  // made by another renderer
-    s.textOwner = &renderer;
+    s.textOwner = renderer.serial();
   }
   ++s.frame;
   s.commands.clear();
-  Canvas::BuildAllDrawCommands(s.commands);
+  Canvas::BuildAllDrawCommands(s.engine, s.commands);
   static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
   for (const UiDrawCommand& c : s.commands) {
-    const Texture* texture = TextureFor(renderer, c);
+    const Texture* texture = TextureFor(s, renderer, c);
     if (c.kind != UiDrawKind::Solid && !texture) continue;
     const glm::u8vec4 color = ToColor32(c.color);
     Vertex quad[4];
@@ -104,25 +106,34 @@ void DrawUi(RenderContext& ctx) {
   std::erase_if(s.textTextures, [&](const auto& entry) { return entry.second.frame != s.frame; });
 }
 
+void BridgeState::Uninstall() {
+  if (!installed) return;
+  installed = false;
+  Renderer::RemoveScreenPass(engine, passId);
+  Input::RemoveUiPointerSink(engine, sinkId);
+  passId = -1;
+  sinkId = 0;
+  textTextures.clear();
+  textOwner = 0;
+}
+
 }  // namespace
 
 void InstallUiBridge() {
-  BridgeState& s = State();
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    log::Error("[UI] no engine is running; the UI bridge is not installed");
+    return;
+  }
+  BridgeState& s = engine->Module<BridgeState>();
   if (s.installed) return;
   s.installed = true;
-  s.passId = Renderer::AddScreenPass(DrawUi);
-  Input::AddUiPointerSink(&s.sink);
+  s.passId = Renderer::AddScreenPass(*engine, [&s](RenderContext& ctx) { DrawUi(s, ctx); });
+  s.sinkId = Input::AddUiPointerSink(*engine, s.sink);
 }
 
 void UninstallUiBridge() {
-  BridgeState& s = State();
-  if (!s.installed) return;
-  s.installed = false;
-  Renderer::RemoveScreenPass(s.passId);
-  Input::RemoveUiPointerSink(&s.sink);
-  s.passId = -1;
-  s.textTextures.clear();
-  s.textOwner = nullptr;
+  if (BridgeState* s = Engine::FindCurrentModule<BridgeState>()) s->Uninstall();
 }
 
 }  // namespace mk

@@ -1,7 +1,8 @@
 #pragma once
 // The listener list of a control (a button's click, a switch's change):
 // calls configured in content run first, then the listeners code added, in
-// the order they were added.
+// the order they were added. Every listener added in code names its owner
+// (a component or object) and never runs once that owner is destroyed.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,9 +23,11 @@ class UiEvent {
   // From content; copied with the object. Actions take no arguments.
   std::vector<PersistentCall> persistentCalls;
 
-  UiListenerId AddListener(Listener fn) {
+  // `fn` runs while `owner` lives; entries of owners that are gone are dropped.
+  UiListenerId AddListener(const Object& owner, Listener fn) {
+    if (invoking_ == 0) Compact();
     UiListenerId id = nextId_++;
-    entries_.push_back({id, std::make_shared<Listener>(std::move(fn))});
+    entries_.push_back({id, owner.Life(), std::make_shared<Listener>(std::move(fn))});
     return id;
   }
   void RemoveListener(UiListenerId id) {
@@ -35,9 +38,10 @@ class UiEvent {
   void RemoveAllListeners() {
     for (size_t i = entries_.size(); i-- > 0;) Remove(i);
   }
+  // Listeners whose owners live.
   int listenerCount() const {
     int n = 0;
-    for (auto& e : entries_) n += e.fn != nullptr;
+    for (auto& e : entries_) n += e.Live();
     return n;
   }
 
@@ -50,41 +54,42 @@ class UiEvent {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
       // Hold the listener: it may remove itself (or everything) while it runs.
+      if (!entries_[i].Live()) continue;
       std::shared_ptr<Listener> fn = entries_[i].fn;
-      if (fn) (*fn)(args...);
+      (*fn)(args...);
     }
   }
 
  private:
   struct Entry {
     UiListenerId id;
+    std::shared_ptr<LifeToken> owner;
     std::shared_ptr<Listener> fn;
+    bool Live() const { return fn && owner->target; }
   };
   struct InvokeScope {
     explicit InvokeScope(UiEvent& e) : event(e) { ++event.invoking_; }
     ~InvokeScope() {
-      if (--event.invoking_ == 0 && event.holes_) event.Compact();
+      if (--event.invoking_ == 0) event.Compact();
     }
     UiEvent& event;
   };
-  // Removal during Invoke leaves a hole so the indices of the running loop stay valid.
+  // Removal during Invoke leaves a hole so the indices of the running loop
+  // stay valid; holes and entries of dead owners go when no Invoke runs.
   void Remove(size_t i) {
     if (invoking_ > 0) {
       entries_[i].fn.reset();
-      holes_ = true;
     } else {
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   void Compact() {
-    std::erase_if(entries_, [](const Entry& e) { return e.fn == nullptr; });
-    holes_ = false;
+    std::erase_if(entries_, [](const Entry& e) { return !e.Live(); });
   }
 
   std::vector<Entry> entries_;
   UiListenerId nextId_ = 1;
   int invoking_ = 0;
-  bool holes_ = false;
 };
 
 }  // namespace mk

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -25,8 +26,13 @@ struct PointerState {
   bool inside = false;
 };
 
-PointerState state;
-float threshold = 10.f;
+// The UI pointer of one engine.
+struct UiPointerModule : EngineModule {
+  PointerState state;
+  float threshold = 10.f;
+};
+
+UiPointerModule* Current() { return Engine::CurrentModule<UiPointerModule>(); }
 
 UiPointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<UiPointerHandler*>(c) : nullptr; }
 
@@ -60,7 +66,7 @@ void Call(const Ref<Component>& target, const char* what, F&& f) {
   c->gameObject().scene().Guard(*c, what, [&] { f(*h); });
 }
 
-UiPointerEvent MakeEvent(glm::vec2 position, glm::vec2 delta, Graphic* hit) {
+UiPointerEvent MakeEvent(const PointerState& state, glm::vec2 position, glm::vec2 delta, Graphic* hit) {
   UiPointerEvent e;
   e.position = position;
   e.delta = delta;
@@ -69,11 +75,13 @@ UiPointerEvent MakeEvent(glm::vec2 position, glm::vec2 delta, Graphic* hit) {
   return e;
 }
 
-void Move(glm::vec2 position) {
+void Move(UiPointerModule& m, glm::vec2 position) {
+  PointerState& state = m.state;
+  const float threshold = m.threshold;
   const glm::vec2 delta = position - state.lastPosition;
   state.lastPosition = position;
   Graphic* hit = Canvas::RaycastAll(position);
-  UiPointerEvent e = MakeEvent(position, delta, hit);
+  UiPointerEvent e = MakeEvent(state, position, delta, hit);
   if (!state.dragging && state.drag) {
     const UiPointerHandler* h = AsHandler(state.drag.Get());
     const float moved = glm::length(position - state.pressPosition);
@@ -105,7 +113,10 @@ void Move(glm::vec2 position) {
 }  // namespace
 
 bool UiPointer::PointerDown(glm::vec2 screenPosition) {
-  if (state.down) Cancel();  // a press without a release before it
+  UiPointerModule* m = Current();
+  if (!m) return false;
+  if (m->state.down) Cancel();  // a press without a release before it
+  PointerState& state = m->state;
   state = PointerState{};
   Graphic* hit = Canvas::RaycastAll(screenPosition);
   if (!hit) return false;  // not the UI's press: moves and the release are not ours either
@@ -116,22 +127,25 @@ bool UiPointer::PointerDown(glm::vec2 screenPosition) {
   state.drag = Ref<Component>(FindHandler(hit, Drags));
   state.eligibleForClick = true;
   state.inside = static_cast<bool>(state.press);
-  UiPointerEvent e = MakeEvent(screenPosition, glm::vec2(0.f), hit);
+  UiPointerEvent e = MakeEvent(state, screenPosition, glm::vec2(0.f), hit);
   Call(state.press, "OnPointerDown", [&](UiPointerHandler& p) { p.OnPointerDown(e); });
   return state.overUi;
 }
 
 bool UiPointer::PointerMove(glm::vec2 screenPosition) {
-  if (!state.down) return false;
-  Move(screenPosition);
-  return state.overUi;
+  UiPointerModule* m = Current();
+  if (!m || !m->state.down) return false;
+  Move(*m, screenPosition);
+  return m->state.overUi;
 }
 
 bool UiPointer::PointerUp(glm::vec2 screenPosition) {
-  if (!state.down) return false;
-  if (screenPosition != state.lastPosition) Move(screenPosition);
+  UiPointerModule* m = Current();
+  if (!m || !m->state.down) return false;
+  PointerState& state = m->state;
+  if (screenPosition != state.lastPosition) Move(*m, screenPosition);
   Graphic* hit = Canvas::RaycastAll(screenPosition);
-  UiPointerEvent e = MakeEvent(screenPosition, glm::vec2(0.f), hit);
+  UiPointerEvent e = MakeEvent(state, screenPosition, glm::vec2(0.f), hit);
   // Taken first: the callbacks may press again or destroy what they touch.
   PointerState ended = state;
   state = PointerState{};
@@ -145,9 +159,10 @@ bool UiPointer::PointerUp(glm::vec2 screenPosition) {
 }
 
 void UiPointer::Cancel() {
-  if (!state.down) return;
-  PointerState ended = state;
-  state = PointerState{};
+  UiPointerModule* m = Engine::FindCurrentModule<UiPointerModule>();
+  if (!m || !m->state.down) return;
+  PointerState ended = m->state;
+  m->state = PointerState{};
   UiPointerEvent e;
   e.position = ended.lastPosition;
   e.pressPosition = ended.pressPosition;
@@ -156,10 +171,29 @@ void UiPointer::Cancel() {
 }
 
 bool UiPointer::IsOverUi(glm::vec2 screenPosition) { return Canvas::RaycastAll(screenPosition) != nullptr; }
-bool UiPointer::isPressed() { return state.down; }
-Component* UiPointer::pressTarget() { return state.press.Get(); }
-Component* UiPointer::dragTarget() { return state.dragging ? state.drag.Get() : nullptr; }
-float UiPointer::dragThreshold() { return threshold; }
-void UiPointer::SetDragThreshold(float pixels) { threshold = pixels; }
+
+bool UiPointer::isPressed() {
+  const UiPointerModule* m = Engine::FindCurrentModule<UiPointerModule>();
+  return m && m->state.down;
+}
+
+Component* UiPointer::pressTarget() {
+  const UiPointerModule* m = Engine::FindCurrentModule<UiPointerModule>();
+  return m ? m->state.press.Get() : nullptr;
+}
+
+Component* UiPointer::dragTarget() {
+  const UiPointerModule* m = Engine::FindCurrentModule<UiPointerModule>();
+  return m && m->state.dragging ? m->state.drag.Get() : nullptr;
+}
+
+float UiPointer::dragThreshold() {
+  const UiPointerModule* m = Engine::FindCurrentModule<UiPointerModule>();
+  return m ? m->threshold : 10.f;
+}
+
+void UiPointer::SetDragThreshold(float pixels) {
+  if (UiPointerModule* m = Current()) m->threshold = pixels;
+}
 
 }  // namespace mk

@@ -165,8 +165,9 @@ TEST_F(Content, AsyncLoadCompletesOnMainThreadAndReportsUnknownAddresses) {
   });
   GameObject* loaded = nullptr;
   bool missingDone = false;
-  ContentLoader::LoadAsync("Level_2", [&](GameObject* t) { loaded = t; });
-  ContentLoader::LoadAsync("Level_99", [&](GameObject* t) { missingDone = (t == nullptr); });
+  GameObject* requester = Create("Loader");
+  ContentLoader::LoadAsync(*requester, "Level_2", [&](GameObject* t) { loaded = t; });
+  ContentLoader::LoadAsync(*requester, "Level_99", [&](GameObject* t) { missingDone = (t == nullptr); });
   ContentLoader::WaitIdle();
   EXPECT_EQ(loaded, nullptr);  // not before the main thread's turn
   Frames(1);
@@ -177,7 +178,39 @@ TEST_F(Content, AsyncLoadCompletesOnMainThreadAndReportsUnknownAddresses) {
   // Addresses stay inside the content folder.
   EXPECT_FALSE(ContentLoader::Resolve("../levels/Level_2.json"));
   EXPECT_FALSE(ContentLoader::Resolve((dir / "levels/Level_2.json").string()));
-  ContentLoader::SetFailureHandler(nullptr);
+}
+
+TEST_F(Content, ACompletionWhoseRequesterIsGoneIsDroppedAndTheTemplateStaysKept) {
+  Write("levels/Level_3.json", R"({"name": "Level_3", "components": [{"type": "Marker"}]})");
+  GameObject* gone = Create("LevelManager");
+  bool goneCalled = false;
+  ContentLoader::LoadAsync(*gone, "Level_3", [&](GameObject*) { goneCalled = true; });
+  ContentLoader::WaitIdle();
+  scene().Destroy(gone);
+  Frames(2);
+  EXPECT_FALSE(goneCalled);
+  ASSERT_EQ(engine->templates().roots().size(), 1u);
+  GameObject* kept = engine->templates().roots()[0].get();
+
+  // The next requester gets that same template, not a new read of the file.
+  Write("levels/Level_3.json", R"({"name": "Level_3"})");
+  GameObject* other = Create("Other");
+  GameObject* got = nullptr;
+  ContentLoader::LoadAsync(*other, "Level_3", [&](GameObject* t) { got = t; });
+  Frames(1);
+  EXPECT_EQ(got, kept);
+
+  // Released, the template is gone; a new load reads the file again.
+  Ref<GameObject> keptRef(kept);
+  ContentLoader::Release("Level_3");
+  Frames(1);
+  EXPECT_FALSE(keptRef);
+  got = nullptr;
+  ContentLoader::LoadAsync(*other, "Level_3", [&](GameObject* t) { got = t; });
+  ContentLoader::WaitIdle();
+  Frames(1);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->GetComponent<Marker>(), nullptr);
 }
 
 }  // namespace

@@ -172,16 +172,20 @@ TEST_F(InputTest, WindowEventsBecomeFocusPauseAndQuit) {
   EXPECT_TRUE(engine->quitRequested());
 }
 
-TEST_F(InputTest, TheNewestInputIsCurrentWhileItLives) {
+TEST_F(InputTest, TheInputInstalledOnTheEngineIsCurrentUntilItGoes) {
   Press({5, 5});
   Frames(1);
   EXPECT_TRUE(Input::GetMouseButton(0));
   {
-    Input inner;  // the newest Input is current while it lives
-    EXPECT_EQ(Input::Current(), &inner);
+    Input other;
+    EXPECT_EQ(Input::Current(), &input) << "made is not installed";
+    other.Install(*engine);
+    EXPECT_EQ(Input::Current(), &other);
     EXPECT_FALSE(Input::GetMouseButton(0));
   }
-  EXPECT_EQ(Input::Current(), &input);
+  EXPECT_EQ(Input::Current(), nullptr) << "the engine is left with no input, not with a freed one";
+  Frames(1);
+  input.Install(*engine);
   EXPECT_TRUE(Input::GetMouseButton(0));
 }
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <glm/geometric.hpp>
+#include <new>
 
 #include "InputTestSupport.h"
 #include "engine/input/UiPointerSink.h"
@@ -29,7 +30,7 @@ TEST_F(InputTest, UiElementsTakeThePressBeforeWorldCollidersBeneathThem) {
   FakeUi ui;
   ui.rect = {200, 400, 140, 160};
   ui.element = button;
-  Input::AddUiRaycaster(&ui);
+  Input::AddUiRaycaster(*engine, ui);
 
   const std::vector<UiCase> cases = {
       {"the UI element wins over the collider", true, true, {270, 480}, {"ui.down", "ui.up", "ui.click"}},
@@ -55,7 +56,6 @@ TEST_F(InputTest, UiElementsTakeThePressBeforeWorldCollidersBeneathThem) {
     }
     if (handler) scene().Destroy(handler);
   }
-  Input::RemoveUiRaycaster(&ui);
 }
 
 TEST_F(InputTest, BetweenUiRaycastersTheHigherOrderWins) {
@@ -69,13 +69,13 @@ TEST_F(InputTest, BetweenUiRaycastersTheHigherOrderWins) {
   a.order = 5;
   b.element = low;
   b.order = 1;
-  Input::AddUiRaycaster(&a);
-  Input::AddUiRaycaster(&b);
+  UiHookId first = Input::AddUiRaycaster(*engine, a);
+  UiHookId second = Input::AddUiRaycaster(*engine, b);
   EXPECT_EQ(Input::Raycast({10, 10}).object, high);
   b.order = 5;  // a tie goes to the later registered
   EXPECT_EQ(Input::Raycast({10, 10}).object, low);
-  Input::RemoveUiRaycaster(&a);
-  Input::RemoveUiRaycaster(&b);
+  Input::RemoveUiRaycaster(*engine, first);
+  Input::RemoveUiRaycaster(*engine, second);
   EXPECT_EQ(Input::Raycast({10, 10}).object, nullptr);
 }
 
@@ -110,7 +110,7 @@ TEST_F(InputTest, AUiSinkThatTakesAPressKeepsAllOfIt) {
   world->AddComponent<BoxCollider2D>()->size = {20, 20};  // the whole screen
   world->AddComponent<Recorder>("world", &received);
   FakeSink sink(&received);
-  Input::AddUiPointerSink(&sink);
+  Input::AddUiPointerSink(*engine, sink);
 
   Press({100, 50});
   Frames(1);
@@ -143,7 +143,29 @@ TEST_F(InputTest, AUiSinkThatTakesAPressKeepsAllOfIt) {
   Frames(1);
   EXPECT_EQ(Got(), (Calls{"sink.offer", "sink.cancel", "sink.offer", "world.down", "world.up"}));
   EXPECT_FALSE(Input::GetMouseButton(0));
-  Input::RemoveUiPointerSink(&sink);
+}
+
+TEST_F(InputTest, ASinkMadeWhereAGoneOneWasDoesNotInheritItsPress) {
+  alignas(FakeSink) unsigned char storage[sizeof(FakeSink)];
+  auto* first = new (storage) FakeSink(&received);
+  UiHookId id = Input::AddUiPointerSink(*engine, *first);
+  Press({100, 50});
+  Frames(1);
+  Input::RemoveUiPointerSink(*engine, id);
+  first->~FakeSink();
+  auto* second = new (storage) FakeSink(&received);
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  Input::AddUiPointerSink(*engine, *second);
+  received.clear();
+  MoveTo({100, 60});
+  Lift({100, 60});
+  Frames(1);
+  EXPECT_EQ(Got(), Calls{}) << "the rest of the first sink's press reaches nobody";
+  Press({100, 50});
+  Lift({100, 50});
+  Frames(1);
+  EXPECT_EQ(Got(), (Calls{"sink.offer", "sink.up"}));
+  second->~FakeSink();
 }
 
 struct StackCase {

@@ -141,11 +141,11 @@ TEST_F(RenderTest, SpriteRectShowsOnlyThatPartOfThePicture) {
 TEST_F(RenderTest, ScreenPassesDrawOnTopInScreenPixelsFromTheBottomLeft) {
   AddSprite("world", RenderData("white.png"), 4.f, {0, 0, 1, 1});  // 2 x 2 units: the whole screen
   std::vector<int> order;
-  int late = Renderer::AddScreenPass([&](RenderContext& ctx) {
+  int late = Renderer::AddScreenPass(*engine, [&](RenderContext& ctx) {
     order.push_back(2);
     ctx.renderer.FillRect({100, 100, 50, 50}, {1, 1, 0, 1});
   }, 10);
-  int early = Renderer::AddScreenPass([&](RenderContext& ctx) {
+  int early = Renderer::AddScreenPass(*engine, [&](RenderContext& ctx) {
     order.push_back(1);
     ctx.renderer.FillRect({0, 0, 20, 10}, {0, 1, 0, 1});
     ctx.renderer.FillRect({120, 120, 50, 50}, {1, 0, 0, 1});
@@ -157,8 +157,8 @@ TEST_F(RenderTest, ScreenPassesDrawOnTopInScreenPixelsFromTheBottomLeft) {
   EXPECT_TRUE(ColorNear(frame.AtScreen(5, 195), kBlue)) << "not at the top-left";
   EXPECT_TRUE(ColorNear(frame.AtScreen(130, 130), kYellow)) << "the later pass draws over the earlier";
   EXPECT_TRUE(ColorNear(frame.AtScreen(160, 160), kRed));
-  Renderer::RemoveScreenPass(early);
-  Renderer::RemoveScreenPass(late);
+  Renderer::RemoveScreenPass(*engine, early);
+  Renderer::RemoveScreenPass(*engine, late);
   order.clear();
   frame = Render();
   EXPECT_TRUE(order.empty());
@@ -168,7 +168,7 @@ TEST_F(RenderTest, ScreenPassesDrawOnTopInScreenPixelsFromTheBottomLeft) {
 TEST_F(RenderTest, DrawApiTakesTexturedGeometryWithVertexColours) {
   Texture* white = renderer->textures().Get(RenderData("white.png"));
   ASSERT_NE(white, nullptr);
-  int pass = Renderer::AddScreenPass([&](RenderContext& ctx) {
+  int pass = Renderer::AddScreenPass(*engine, [&](RenderContext& ctx) {
     // A quad whose left edge is red and right edge green: the middle mixes them.
     const Vertex quad[4] = {{{0, 0}, {255, 0, 0, 255}, {0, 1}},
                             {{200, 0}, {0, 255, 0, 255}, {1, 1}},
@@ -179,7 +179,7 @@ TEST_F(RenderTest, DrawApiTakesTexturedGeometryWithVertexColours) {
     ctx.renderer.DrawLine({0, 100}, {200, 100}, 10.f, {0, 0, 1, 1});
   });
   RgbaImage frame = Render();
-  Renderer::RemoveScreenPass(pass);
+  Renderer::RemoveScreenPass(*engine, pass);
   EXPECT_TRUE(ColorNear(frame.AtScreen(2, 25), kRed, 8));
   EXPECT_TRUE(ColorNear(frame.AtScreen(197, 25), kGreen, 8));
   EXPECT_TRUE(ColorNear(frame.AtScreen(100, 25), {128, 128, 0, 255}, 8));
@@ -228,9 +228,9 @@ TEST(WindowedRenderer, DrawsIntoAWindowReadsItBackAndFollowsResizes) {
   Renderer renderer(RendererOptions{.headless = false, .width = 90, .height = 160, .title = "test"});
   ASSERT_TRUE(renderer.ok());
   ASSERT_NE(renderer.window(), nullptr);
+  renderer.Install(engine);
   EXPECT_EQ(Screen::width(), 90);
   EXPECT_EQ(Screen::height(), 160);
-  renderer.Install(engine);
   GameObject* cam = engine.scene().CreateObject("Main Camera");
   cam->transform().SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->backgroundColor = {0, 1, 0, 1};

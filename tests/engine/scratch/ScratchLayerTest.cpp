@@ -1,5 +1,8 @@
 #include "InputTestSupport.h"
 #include "engine/scratch/ScratchLayer.h"
+#include "engine/scratch/ScratchTweens.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 
 namespace mk::test {
 namespace {
@@ -30,6 +33,20 @@ TEST_F(ScratchLayerTest, RubsInWorldUnitsAndFollowsTheTransform) {
   EXPECT_FALSE(s->Rub({5, 5, 0}));  // far outside changes nothing, keeps the reading
   EXPECT_EQ(s->erasedFraction(), one);
   EXPECT_EQ(s->mask()->Count(), s->mask()->FullRecount());
+}
+
+TEST_F(ScratchLayerTest, AFadeReachesItsAlphaAndEndsWithItsLayer) {
+  ScratchLayer* s = Make();
+  Tweens::Fade(*s, 0.f, 1.f).SetEase(Ease::Linear);
+  Seconds(0.5);
+  EXPECT_NEAR(s->color.a, 0.5f, 0.02f);
+  Seconds(0.6);
+  EXPECT_EQ(s->color.a, 0.f);
+  ScratchLayer* gone = Make();
+  Tweens::Fade(*gone, 0.f, 1.f);
+  scene().Destroy(&gone->gameObject());
+  Frames(2);  // the tween ends quietly instead of writing into a freed layer
+  EXPECT_FALSE(Tweens::IsTweening(gone));
 }
 
 TEST_F(ScratchLayerTest, FillAndClearReadZeroUntilTheNextChangingRub) {
@@ -71,8 +88,8 @@ TEST_F(ScratchLayerTest, APressTheUiTookDoesNotRubWhereverItMoves) {
   above.rect = {ScreenOf({-1, 1.5f}).x, ScreenOf({0, 1.5f}).y, 192, 96};
   over.rect = {ScreenOf({-1.2f, -0.2f}).x, ScreenOf({0, -0.2f}).y, 48, 38};
   above.element = over.element = button;
-  Input::AddUiRaycaster(&above);
-  Input::AddUiRaycaster(&over);
+  Input::AddUiRaycaster(*engine, above);
+  Input::AddUiRaycaster(*engine, over);
   struct Case {
     const char* what;
     glm::vec2 press;
@@ -97,8 +114,6 @@ TEST_F(ScratchLayerTest, APressTheUiTookDoesNotRubWhereverItMoves) {
     EXPECT_EQ(s->erasedFraction() > 0.f, c.rubs) << c.what;
     s->gameObject().SetActive(false);
   }
-  Input::RemoveUiRaycaster(&above);
-  Input::RemoveUiRaycaster(&over);
 }
 
 }  // namespace

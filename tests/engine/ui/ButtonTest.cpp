@@ -151,14 +151,14 @@ TEST_F(UiButtonTest, TheTargetGraphicIsTintedByState) {
 
 TEST_F(UiButtonTest, AThrowingListenerIsLoggedAndThePointerGoesOn) {
   Button* b = MakeButton("B", nullptr, {0, 0}, {200, 200});
-  b->onClick.AddListener([] { throw std::runtime_error("listener failed"); });
+  b->onClick.AddListener(*b, [] { throw std::runtime_error("listener failed"); });
   Tap(Screen({0, 0}));
   EXPECT_EQ(clicks.size(), 1u) << "listeners before the failing one ran";
   EXPECT_TRUE(logs.Contains("listener failed"));
   EXPECT_FALSE(UiPointer::isPressed());
   b->onClick.RemoveAllListeners();
   int after = 0;
-  b->onClick.AddListener([&] { ++after; });
+  b->onClick.AddListener(*b, [&] { ++after; });
   Tap(Screen({0, 0}));
   EXPECT_EQ(after, 1);
 }

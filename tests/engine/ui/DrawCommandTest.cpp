@@ -1,8 +1,11 @@
 #include <filesystem>
+#include <new>
 
 #include "UiTestSupport.h"
+#include "engine/Paths.h"
 #include "engine/render/DrawTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/FontChain.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
@@ -168,6 +171,26 @@ TEST_F(UiDrawTest, LabelsRenderOnceUntilTheirTextOrScaleChanges) {
   label->text = "Level 14";
   EXPECT_TRUE(canvas->BuildDrawCommands().empty());
   EXPECT_EQ(label->renderCount(), 3) << "an invisible label is not rendered";
+}
+
+TEST_F(UiDrawTest, ALabelRendersAgainWithANewFontChainMadeWhereTheOldOneWas) {
+  auto* label = MakeRect("Label", nullptr, {0, 0}, {400, 100})->gameObject().AddComponent<Text>();
+  label->text = "Level 12";
+  alignas(FontChain) unsigned char storage[sizeof(FontChain)];
+  auto install = [&](const char* font) {
+    auto* chain = new (storage) FontChain({Paths::Content(std::string("fonts/") + font)});
+    Text::SetFontChain(std::shared_ptr<FontChain>(chain, [](FontChain* c) { c->~FontChain(); }));
+    return chain;
+  };
+  FontChain* first = install("DejaVuSans-Bold.ttf");
+  canvas->BuildDrawCommands();
+  EXPECT_EQ(label->renderCount(), 1);
+  Text::SetFontChain(nullptr);  // the first chain is freed here
+  FontChain* second = install("Comfortaa-Bold.ttf");
+  ASSERT_EQ(second, first);
+  canvas->BuildDrawCommands();
+  EXPECT_EQ(label->renderCount(), 2) << "a picture of the freed chain's fonts is not reused";
+  Text::SetFontChain(nullptr);
 }
 
 TEST_F(UiDrawTest, BestFitShrinksTextIntoItsBox) {

@@ -169,7 +169,7 @@ TEST_F(UiGridTest, AFingerScrollsTheGridAndTapsACell) {
   for (auto& child : content->gameObject().children()) {
     GameObject* cell = child.get();
     if (Button* b = cell->GetComponent<Button>())
-      b->onClick.AddListener([cell, &tapped] { tapped = cell->GetComponent<GridViewCell>()->itemIndex; });
+      b->onClick.AddListener(*b, [cell, &tapped] { tapped = cell->GetComponent<GridViewCell>()->itemIndex; });
   }
   // Item 4 (row 1, column 1) has its centre 10 + 320 + 150 below the list's top edge.
   const glm::vec2 item4 = Screen({-500 + 50 + 320 + 150, 750 - (10 + 320 + 150)});

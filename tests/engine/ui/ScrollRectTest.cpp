@@ -109,7 +109,7 @@ TEST_F(UiScrollTest, NormalizedPositionRunsFromBottomToTop) {
   scroll->SetVerticalNormalizedPosition(0.25f);
   EXPECT_NEAR(content->anchoredPosition.y, 900.f, 0.01f);
   std::vector<float> heard;
-  scroll->onValueChanged.AddListener([&](glm::vec2 p) { heard.push_back(p.y); });
+  scroll->onValueChanged.AddListener(*scroll, [&](glm::vec2 p) { heard.push_back(p.y); });
   Frames(1);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_NEAR(heard[0], 0.25f, 1e-4f);

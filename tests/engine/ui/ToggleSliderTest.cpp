@@ -16,7 +16,7 @@ TEST_F(UiToggleTest, ATapFlipsTheSwitchAndTellsTheListeners) {
   toggle->graphic = Ref<Graphic>(check);
   toggle->SetIsOnWithoutNotify(true);
   std::vector<bool> heard;
-  toggle->onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
+  toggle->onValueChanged.AddListener(*toggle, [&](bool on) { heard.push_back(on); });
 
   Tap(Screen({0, 0}));
   EXPECT_FALSE(toggle->isOn());
@@ -81,7 +81,7 @@ class UiSliderParts : public UiTest {
 TEST_F(UiSliderParts, PressingAndDraggingSetTheValue) {
   SliderParts p = Make(SliderDirection::LeftToRight);
   std::vector<float> heard;
-  p.slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  p.slider->onValueChanged.AddListener(*p.slider, [&](float v) { heard.push_back(v); });
 
   UiPointer::PointerDown(OnTrack(0.25f));
   EXPECT_NEAR(p.slider->value(), 0.25f, 1e-4f);

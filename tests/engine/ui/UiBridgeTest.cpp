@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "UiTestSupport.h"
 #include "engine/input/Input.h"
@@ -57,6 +58,34 @@ TEST_F(UiBridgeTest, CanvasesAreDrawnOverTheWorld) {
     for (int x = 10; x < 260; ++x) inked += frame.AtScreen(x, y).g > 200;
   EXPECT_GT(inked, 100) << "white letters on the red backdrop";
   Renderer::SavePng(frame, (Temp() / "ui_check.png").string());
+}
+
+TEST_F(UiBridgeTest, ARendererMadeWhereTheLastOneWasDrawsTheLabelsAgain) {
+  AddImage(MakeStretch("Backdrop", nullptr), {0, 0, 0, 1});
+  auto* label = MakeRect("Label", nullptr, {0, 0}, {1000, 240})->gameObject().AddComponent<Text>();
+  label->text = "HELLO";
+  label->fontSize = 160;
+  label->color = {1, 1, 1, 1};
+  auto inked = [](const RgbaImage& frame) {
+    int n = 0;
+    for (int y = 200; y < 280; ++y)
+      for (int x = 10; x < 260; ++x) n += frame.AtScreen(x, y).g > 200;
+    return n;
+  };
+  const RendererOptions options{.headless = true, .width = 270, .height = 480};
+  renderer.reset();
+  alignas(Renderer) unsigned char storage[sizeof(Renderer)];
+  auto* first = new (storage) Renderer(options);
+  first->Install(*engine);
+  Frames(1);
+  EXPECT_GT(inked(first->ReadFrame()), 100);
+  first->~Renderer();
+  auto* second = new (storage) Renderer(options);
+  ASSERT_EQ(second, first);
+  second->Install(*engine);
+  Frames(1);
+  EXPECT_GT(inked(second->ReadFrame()), 100) << "the label's texture of the freed renderer is not reused";
+  second->~Renderer();
 }
 
 TEST_F(UiBridgeTest, PointerInputReachesButtonsAndPassesElsewhereToTheWorld) {

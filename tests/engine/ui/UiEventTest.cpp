@@ -13,14 +13,14 @@ TEST_F(UiEventTest, ListenersRunInOrderAndChangesDuringARunApplyNextTime) {
   UiEvent<int> event;
   std::vector<std::string> heard;
   UiListenerId second = 0;
-  event.AddListener([&](int v) { heard.push_back("first " + std::to_string(v)); });
-  second = event.AddListener([&](int v) {
+  event.AddListener(*canvasObject, [&](int v) { heard.push_back("first " + std::to_string(v)); });
+  second = event.AddListener(*canvasObject, [&](int v) {
     heard.push_back("second " + std::to_string(v));
     event.RemoveListener(second);
-    event.AddListener([&](int w) { heard.push_back("added " + std::to_string(w)); });
+    event.AddListener(*canvasObject, [&](int w) { heard.push_back("added " + std::to_string(w)); });
   });
-  UiListenerId third = event.AddListener([&](int v) { heard.push_back("third " + std::to_string(v)); });
-  event.AddListener([&](int) { event.RemoveListener(third); });
+  UiListenerId third = event.AddListener(*canvasObject, [&](int v) { heard.push_back("third " + std::to_string(v)); });
+  event.AddListener(*canvasObject, [&](int) { event.RemoveListener(third); });
 
   event.Invoke(1);
   event.Invoke(2);
@@ -31,6 +31,32 @@ TEST_F(UiEventTest, ListenersRunInOrderAndChangesDuringARunApplyNextTime) {
   heard.clear();
   event.Invoke(3);
   EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(UiEventTest, AListenerNeverRunsOnceItsOwnerIsDestroyed) {
+  UiEvent<> event;
+  std::vector<std::string> heard;
+  GameObject* panel = Create("Panel");
+  GameObject* popup = Create("Popup");
+  GameObject* toast = Create("Toast");
+  // Each owner's listener writes into its owner's name, as a screen's `this` would.
+  event.AddListener(*panel, [&, toastRef = Ref<GameObject>(toast)] {
+    heard.push_back("panel");
+    scene().Destroy(toastRef.Get());  // an earlier listener destroys a later one's owner mid-run
+  });
+  event.AddListener(*popup->AddComponent<RectTransform>(), [&] { heard.push_back("popup"); });
+  event.AddListener(*toast, [&] { heard.push_back("toast " + toast->name()); });
+  EXPECT_EQ(event.listenerCount(), 3);
+
+  event.Invoke();
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel", "popup"}));
+
+  scene().Destroy(popup->GetComponent<RectTransform>());  // a component owner
+  Frames(1);  // the owners' memory goes
+  heard.clear();
+  event.Invoke();
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel"}));
+  EXPECT_EQ(event.listenerCount(), 1);
 }
 
 TEST_F(UiEventTest, ContentWiredClicksCallActionsOnTheCopysOwnObjects) {
@@ -52,7 +78,7 @@ TEST_F(UiEventTest, ContentWiredClicksCallActionsOnTheCopysOwnObjects) {
   left->GetComponent<RectTransform>()->anchoredPosition = {-300, 0};
   right->GetComponent<RectTransform>()->anchoredPosition = {300, 0};
   int codeListener = 0;
-  right->GetComponent<Button>()->onClick.AddListener([&] { ++codeListener; });
+  right->GetComponent<Button>()->onClick.AddListener(*right, [&] { ++codeListener; });
 
   Tap(Screen({300, 0}));
   Tap(Screen({-300, 0}));
@@ -69,7 +95,7 @@ TEST_F(UiEventTest, ContentWiredClicksCallActionsOnTheCopysOwnObjects) {
   EXPECT_EQ(codeListener, 1);
 
   // Copies get the content wiring but not the code listeners.
-  b->onClick.AddListener([&] { ++codeListener; });
+  b->onClick.AddListener(*b, [&] { ++codeListener; });
   GameObject* copy = scene().Instantiate(*right, &canvasObject->transform());
   EXPECT_EQ(copy->GetComponent<Button>()->onClick.listenerCount(), 0);
   copy->GetComponent<Button>()->Press();

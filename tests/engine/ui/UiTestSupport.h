@@ -71,7 +71,7 @@ class UiTest : public EngineTest {
     AddImage(rt);
     auto* b = rt->gameObject().AddComponent<Button>();
     std::string id = name;
-    b->onClick.AddListener([this, id] { clicks.push_back(id); });
+    b->onClick.AddListener(*b, [this, id] { clicks.push_back(id); });
     return b;
   }
 

@@ -71,20 +71,9 @@ void Collect(GameObject& o, Visit& visit) {
     if (Walkable(*child)) Collect(*child, visit);
 }
 
-// Reused across frames so a steady UI allocates nothing per frame.
-std::vector<ILayoutController*> controllers;
-std::vector<Selectable*> selectables;
-
 }  // namespace
 
-void RunLayout(Canvas& canvas) {
-  // Work on local lists: a layout callback could lay out another canvas.
-  std::vector<ILayoutController*> ctrl;
-  std::vector<Selectable*> sel;
-  ctrl.swap(controllers);
-  sel.swap(selectables);
-  ctrl.clear();
-  sel.clear();
+void RunLayout(Canvas& canvas, std::vector<ILayoutController*>& ctrl, std::vector<Selectable*>& sel) {
   auto gather = [&](GameObject& o) {
     for (auto& c : o.components()) {
       if (!c->isActiveAndEnabled()) continue;
@@ -102,8 +91,6 @@ void RunLayout(Canvas& canvas) {
     for (auto* lc : ctrl) lc->SetLayoutVertical();
   }
   for (auto* s : sel) s->UpdateTransition();
-  ctrl.swap(controllers);
-  sel.swap(selectables);
 }
 
 void SyncTransforms(Canvas& canvas) {

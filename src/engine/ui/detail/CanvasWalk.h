@@ -9,12 +9,15 @@
 namespace mk {
 class Canvas;
 class Graphic;
+class ILayoutController;
+class Selectable;
 }  // namespace mk
 
 namespace mk::detail {
 
-// Layout controllers (parents first; horizontal, then vertical) and control tints.
-void RunLayout(Canvas& canvas);
+// Layout controllers (parents first; horizontal, then vertical) and control
+// tints; the two lists are empty scratch space the caller lends.
+void RunLayout(Canvas& canvas, std::vector<ILayoutController*>& controllers, std::vector<Selectable*>& selectables);
 // Writes every element's layout position into its transform.
 void SyncTransforms(Canvas& canvas);
 // Appends the canvas's quads in draw order (syncing transforms on the way).
