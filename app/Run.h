@@ -17,7 +17,10 @@ int SaveWrite(const std::string& json, const std::string& gd);
 // "UpdateData ID LEVEL BACKGROUND". FILE is a path, or a path under content/.
 int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args);
 int Validate(const std::vector<std::string>& files);
-// Registers every component type the content format knows.
+// Registers every component type the content format knows (once per process).
 void RegisterAllTypes();
+// Registers every UI action content may name, in the current engine (once
+// per engine, before content is loaded).
+void RegisterAllActions();
 
 }  // namespace mk::app

@@ -21,6 +21,7 @@
 #include "engine/ui/UiTypes.h"
 #include "showcase/ShowcaseComponents.h"
 #include "showcase/ShowcaseUi.h"
+#include "showcase/ToolPlayground.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -48,6 +49,8 @@ void RegisterAllTypes() {
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
 }
+
+void RegisterAllActions() { showcase::RegisterPlaygroundActions(); }
 
 int RunGame(const Options& opt) {
   if (!opt.dataDir.empty()) Paths::SetDataDir(opt.dataDir);
@@ -90,6 +93,7 @@ int RunEngine(const Options& opt, bool headless, double step) {
   }
   Input input;
   Engine engine;
+  RegisterAllActions();
   // Headless runs follow a simulated wall clock so timing rules repeat exactly.
   if (simulatedClock) WallClock::UseSimulated(std::chrono::system_clock::now());
   renderer->Install(engine);

@@ -78,6 +78,7 @@ int Validate(const std::vector<std::string>& files) {
   }
   RegisterAllTypes();
   Engine engine;
+  RegisterAllActions();
   int problems = 0;
   for (const std::string& file : list) {
     // Accept paths under content/ as well as paths relative to the working folder.

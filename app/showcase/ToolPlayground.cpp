@@ -173,8 +173,9 @@ Routine ToolPlayground::Finger(std::vector<glm::vec2> path, float seconds) {
   Input::InjectPointer(PointerPhase::Up, screen(path.back()));
 }
 
-void RegisterPlaygroundTypes() {
-  RegisterComponent<ToolPlayground>("ToolPlayground");
+void RegisterPlaygroundTypes() { RegisterComponent<ToolPlayground>("ToolPlayground"); }
+
+void RegisterPlaygroundActions() {
   UiActions::Register<ToolPlayground>("ToolPlayground.Restart", &ToolPlayground::Restart);
 }
 

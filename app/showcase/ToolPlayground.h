@@ -63,6 +63,8 @@ class ToolPlayground : public Component {
 };
 
 void RegisterPlaygroundTypes();
+// The playground's UI actions, in the current engine.
+void RegisterPlaygroundActions();
 
 }  // namespace showcase
 }  // namespace mk
