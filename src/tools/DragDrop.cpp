@@ -40,8 +40,17 @@ void DragDrop::Describe(Fields<DragDrop>& f) {
 }
 
 void DragDrop::Start() {
-  originPos = transform().position();
+  KnowOrigin();
   isPlaying = true;
+}
+
+// The resting place is where the tool stands when it first runs, or when the
+// level first moves it, if that comes earlier (a level sets up its steps
+// before its tools have run): then the tool's later start keeps it.
+void DragDrop::KnowOrigin() {
+  if (originKnown_) return;
+  originKnown_ = true;
+  originPos = transform().position();
 }
 
 void DragDrop::OnDestroy() {
@@ -64,7 +73,10 @@ void DragDrop::SetDown() {
 
 void DragDrop::StopMove() { move_.Kill(); }
 
-void DragDrop::NewOriginPos() { originPos = transform().position(); }
+void DragDrop::NewOriginPos() {
+  originKnown_ = true;
+  originPos = transform().position();
+}
 
 void DragDrop::Lock(bool lock) { isLock = lock; }
 
@@ -102,6 +114,7 @@ Tween DragDrop::MoveTo(glm::vec3 destination, float duration) {
 }
 
 void DragDrop::BackToOriginPos(float time) {
+  KnowOrigin();
   if (time > 0) {
     MoveTo(originPos, time);
   } else {
@@ -121,6 +134,7 @@ void DragDrop::BackToOriginPos(float time) {
 }
 
 float DragDrop::DisplayToolFall(bool skip) {
+  KnowOrigin();
   if (!skip) ToolSounds::Play("item_tren_troi_roi_xuong");
   transform().SetPosition(glm::vec3(originPos.x, originPos.y + moveDistance, 0.f));
   const float duration = skip ? 0.f : std::max(0.f, moveDistance / 25.f);
@@ -135,6 +149,7 @@ float DragDrop::DisplayToolFall(bool skip) {
 }
 
 float DragDrop::DisplayToolFlyAway(bool skip) {
+  KnowOrigin();
   glm::vec3 destination(originPos.x, originPos.y, 0.f);
   switch (flyAwayType) {
     case 1: destination.y += moveDistance; break;

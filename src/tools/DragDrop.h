@@ -66,6 +66,7 @@ class DragDrop : public Component, public IPointerDownHandler, public IDragHandl
  private:
   void UpdateLift();
   void SetDown();
+  void KnowOrigin();
 
   Tween move_;
   Tween snapBack_;
@@ -73,6 +74,7 @@ class DragDrop : public Component, public IPointerDownHandler, public IDragHandl
   float lift_ = 0.f;     // 0 at rest, 1 fully lifted
   glm::vec3 restScale_{1.f};
   bool warnedIdle_ = false;
+  bool originKnown_ = false;
 };
 
 }  // namespace mk

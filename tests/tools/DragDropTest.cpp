@@ -160,6 +160,18 @@ TEST_F(DragDropTest, DropInFallsFromAboveInItsDistanceOver25) {
   }
 }
 
+TEST_F(DragDropTest, ADropAskedForBeforeTheToolFirstRunsKeepsItsRestingPlace) {
+  GameObject* o = Create("Tool");
+  o->transform().SetPosition({1, -2, 0});
+  auto* tool = o->AddComponent<DragDrop>();
+  tool->moveDistance = 5;
+  EXPECT_FLOAT_EQ(tool->DisplayToolFall(false), 0.2f);  // the level sets up before its tools start
+  Frames(13);
+  EXPECT_EQ(tool->originPos, glm::vec3(1, -2, 0));
+  EXPECT_TRUE(Near(At(tool), {1, -2, 0}));
+  EXPECT_TRUE(tool->isPlaying);
+}
+
 TEST_F(DragDropTest, FlyAwayLeavesInItsDirectionAfterHalfASecond) {
   struct Case {
     int type;
