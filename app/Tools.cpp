@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/FileIo.h"
@@ -11,6 +12,7 @@
 #include "data/AssetCodecs.h"
 #include "data/StagesAsset.h"
 #include "data/ThumbnailManager.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonJson.h"
 
@@ -35,21 +37,36 @@ FileKind KindOf(const std::string& rel) {
   return FileKind::Unknown;
 }
 
-std::vector<std::string> Check(const std::string& rel, const std::string& full, const std::string& text) {
+// The path of `file` under the content root holding it, if one does.
+std::optional<std::string> UnderContent(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path absolute = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  for (const std::string& root : Paths::ContentRoots()) {
+    fs::path r = fs::relative(absolute, fs::weakly_canonical(root, ec), ec);
+    if (!ec && !r.empty() && *r.begin() != "..") return r.generic_string();
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Check(const std::string& rel, const std::string& text) {
   std::vector<std::string> errors;
   switch (KindOf(rel)) {
     case FileKind::Tree: {
       PrefabResult r = Prefabs::FromText(text, rel);
       errors = r.errors;
+      // What a run would survive (a missing picture) is a problem here all the same.
+      errors.insert(errors.end(), r.warnings.begin(), r.warnings.end());
       if (r.root) r.root->scene().DestroyImmediate(r.root);
       break;
     }
     case FileKind::Skeleton: {
-      SkeletonLoadResult r = SkeletonJson::Parse(text, full);
+      // Named by its content path its pictures are content paths, checked like every reference.
+      SkeletonLoadResult r = SkeletonJson::Parse(text, rel);
       errors = r.errors;
       if (r.data) {
-        auto missing = r.data->MissingPictures([](const std::string& p) { return std::filesystem::is_regular_file(p); });
-        errors.insert(errors.end(), missing.begin(), missing.end());
+        auto pictures = SkeletonDataRef::PictureProblems(*r.data);
+        errors.insert(errors.end(), pictures.begin(), pictures.end());
       }
       break;
     }
@@ -67,35 +84,40 @@ int Validate(const std::vector<std::string>& files) {
   namespace fs = std::filesystem;
   std::vector<std::string> list = files;
   if (list.empty()) {
-    // Every object tree, skeleton and catalogue under content/.
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(Paths::ContentDir(), ec); it != fs::recursive_directory_iterator(); ++it) {
-      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-      std::string rel = fs::relative(it->path(), Paths::ContentDir()).string();
-      if (KindOf(rel) != FileKind::Unknown) list.push_back(rel);
+    // Every object tree, skeleton and catalogue under the content roots.
+    for (const std::string& root : Paths::ContentRoots()) {
+      std::error_code ec;
+      for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::string rel = fs::relative(it->path(), root, ec).generic_string();
+        if (KindOf(rel) != FileKind::Unknown) list.push_back(rel);
+      }
     }
     std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
   }
   RegisterAllTypes();
   Engine engine;
   RegisterAllActions();
   int problems = 0;
   for (const std::string& file : list) {
-    // Accept paths under content/ as well as paths relative to the working folder.
-    std::string rel = file;
-    if (fs::exists(file) && !fs::exists(Paths::Content(file))) {
-      std::error_code ec;
-      auto r = fs::relative(fs::absolute(file), Paths::ContentDir(), ec);
-      rel = (!ec && !r.empty() && r.string().rfind("..", 0) != 0) ? r.string() : file;
+    // Accept paths under the content roots as well as paths relative to the
+    // working folder; a file outside content/ is checked under its own name.
+    std::error_code ec;
+    std::string rel = file, full = file;
+    if (fs::exists(file, ec)) {
+      rel = UnderContent(file).value_or(file);
+    } else if (Paths::ContentFile under = Paths::ResolveContent(file); under) {
+      full = under.path;
     }
-    std::string full = fs::exists(Paths::Content(rel)) ? Paths::Content(rel) : file;
     auto text = ReadTextFile(full);
     if (!text) {
       std::printf("%s: %s\n", file.c_str(), text.error().What().c_str());
       ++problems;
       continue;
     }
-    for (auto& e : Check(rel, full, *text)) {
+    for (auto& e : Check(rel, *text)) {
       std::printf("%s\n", e.c_str());
       ++problems;
     }

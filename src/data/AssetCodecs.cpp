@@ -7,7 +7,12 @@
 namespace mk {
 
 std::string ReadContentText(const std::string& file, std::vector<std::string>& errors) {
-  auto text = ReadTextFile(Paths::Content(file));
+  Paths::ContentFile resolved = Paths::ResolveContent(file);
+  if (!resolved) {
+    errors.push_back(file + ": " + resolved.error);
+    return {};
+  }
+  auto text = ReadTextFile(resolved.path);
   if (!text) {
     errors.push_back(file + ": cannot be read (" + text.error().Message() + ")");
     return {};

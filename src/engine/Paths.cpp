@@ -133,8 +133,14 @@ ContentFile ResolveContent(std::string_view reference) {
   for (const std::string& root : roots) {
     const fs::path candidate = fs::path(root) / rel;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec))) continue;
-    const fs::path real = fs::weakly_canonical(candidate, ec);
+    const fs::file_status link = fs::symlink_status(candidate, ec);
+    if (!fs::exists(link)) continue;
+    fs::path real = fs::weakly_canonical(candidate, ec);
+    if (!ec && fs::is_symlink(link) && !fs::exists(candidate, ec)) {
+      // A dangling link: where it would lead once its target appears.
+      fs::path target = fs::read_symlink(candidate, ec);
+      real = fs::weakly_canonical(target.is_absolute() ? target : candidate.parent_path() / target, ec);
+    }
     const fs::path realRoot = ec ? fs::path() : fs::canonical(root, ec);
     if (ec || !Inside(real, realRoot)) return {{}, "leads outside the content folder through a symbolic link"};
     return {candidate.string(), {}};

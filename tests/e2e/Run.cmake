@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs one command in a folder of its own and checks what it did.
 # -DCMD="exe;arg;…" (@WORK@ in an argument stands for the folder)
-# [-DEXPECT=exit code, default 0] [-DMATCH=regex the output must match]
+# [-DEXPECT=exit code, default 0] [-DMATCH=regexes (a list) the output must each match]
 # [-DNO_MATCH=regex it must not match] [-DSET_ENV=NAME=VALUE for the command]
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
 if(DEFINED SET_ENV)
@@ -21,9 +21,11 @@ set(all "${out}${err}")
 if(NOT rc STREQUAL "${EXPECT}")
   e2e_fail("${cmd}\nexited with ${rc}, expected ${EXPECT}:\n${all}")
 endif()
-if(DEFINED MATCH AND NOT all MATCHES "${MATCH}")
-  e2e_fail("${cmd}\noutput does not match ${MATCH}:\n${all}")
-endif()
+foreach(re IN LISTS MATCH)
+  if(NOT all MATCHES "${re}")
+    e2e_fail("${cmd}\noutput does not match ${re}:\n${all}")
+  endif()
+endforeach()
 if(DEFINED NO_MATCH AND all MATCHES "${NO_MATCH}")
   e2e_fail("${cmd}\noutput matches ${NO_MATCH}:\n${all}")
 endif()

@@ -78,7 +78,12 @@ struct ClipCache : EngineModule {
 
 // Logs why a file gives no clip.
 std::optional<Decoded> Read(const std::string& contentPath) {
-  std::string file = Paths::Content(contentPath);
+  Paths::ContentFile resolved = Paths::ResolveContent(contentPath);
+  if (!resolved) {
+    log::Error("[Audio] clip " + contentPath + " " + resolved.error);
+    return std::nullopt;
+  }
+  const std::string& file = resolved.path;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     log::Error("[Audio] missing clip " + contentPath);

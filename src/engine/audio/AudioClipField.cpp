@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipField.h"
 
+#include "engine/Paths.h"
+
 namespace mk {
 
 void FieldCodec<AudioClipRef>::Load(const Json& v, AudioClipRef& out, LoadContext& ctx) {
@@ -12,6 +14,10 @@ void FieldCodec<AudioClipRef>::Load(const Json& v, AudioClipRef& out, LoadContex
     return;
   }
   std::string path = v.get<std::string>();
+  if (Paths::ContentFile file = Paths::ResolveContent(path); !file) {
+    ctx.Error("sound \"" + path + "\" " + file.error);
+    return;
+  }
   out = AudioClip::Load(path);
   if (!out) ctx.Error("missing asset \"" + path + "\"");
 }

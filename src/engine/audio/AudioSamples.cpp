@@ -104,7 +104,7 @@ std::optional<AudioSamples> AudioSamples::Decode(const AudioClip& clip) {
     log::Error("[Audio] cannot decode clip " + clip.name() + ": it has no file");
     return std::nullopt;
   }
-  const std::string file = Paths::Content(clip.path());
+  const std::string file = Paths::ResolveContent(clip.path()).path;
   std::string ext = std::filesystem::path(clip.path()).extension().string();
   for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string error = "not a WAV or OGG file";

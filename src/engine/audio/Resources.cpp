@@ -26,7 +26,12 @@ std::string ResourcePath(std::string_view path) {
 }  // namespace
 
 std::shared_ptr<const TextAsset> ResourceType<TextAsset>::FromFile(const std::string& contentPath) {
-  auto text = ReadTextFile(Paths::Content(contentPath));
+  Paths::ContentFile file = Paths::ResolveContent(contentPath);
+  if (!file) {
+    log::Error("[Resources] " + contentPath + " " + file.error);
+    return nullptr;
+  }
+  auto text = ReadTextFile(file.path);
   if (!text) {
     log::Error("[Resources] cannot read " + contentPath + ": " + text.error().What());
     return nullptr;
@@ -45,7 +50,8 @@ std::optional<std::string> FindFile(std::string_view path, const std::string_vie
   std::error_code ec;
   for (size_t i = 0; i < count; ++i) {
     std::string candidate = base + std::string(extensions[i]);
-    if (fs::is_regular_file(Paths::Content(candidate), ec)) return candidate;
+    Paths::ContentFile file = Paths::ResolveContent(candidate);
+    if (file && fs::is_regular_file(file.path, ec)) return candidate;
   }
   return std::nullopt;
 }
@@ -59,7 +65,9 @@ std::vector<std::string> ListFiles(std::string_view folder, const std::string_vi
   std::vector<Entry> entries;
   std::string base = ResourcePath(folder);
   std::error_code ec;
-  for (fs::directory_iterator it(Paths::Content(base), ec), end; !ec && it != end; it.increment(ec)) {
+  Paths::ContentFile dir = Paths::ResolveContent(base);
+  if (!dir) return {};
+  for (fs::directory_iterator it(dir.path, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string ext = it->path().extension().string();
     auto known = std::find(extensions, extensions + count, ext);
@@ -78,7 +86,8 @@ std::vector<std::string> ListFiles(std::string_view folder, const std::string_vi
 
 bool IsFolder(std::string_view folder) {
   std::error_code ec;
-  return fs::is_directory(Paths::Content(ResourcePath(folder)), ec);
+  Paths::ContentFile dir = Paths::ResolveContent(ResourcePath(folder));
+  return dir && fs::is_directory(dir.path, ec);
 }
 
 std::optional<std::string> LoadText(std::string_view path) {

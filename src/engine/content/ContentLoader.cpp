@@ -47,15 +47,15 @@ void Complete(const Ref<const Object>& requester, const ContentLoader::Completio
 std::optional<std::string> ContentLoader::Resolve(const std::string& address) {
   namespace fs = std::filesystem;
   if (address.empty()) return std::nullopt;
-  // An address names a file inside content/, never outside it.
-  if (address.find("..") != std::string::npos || address.front() == '/') return std::nullopt;
   std::vector<std::string> candidates;
   if (address.find('/') != std::string::npos || address.find('.') != std::string::npos)
     candidates.push_back(address);
   candidates.push_back("levels/" + address + ".level.json");
   candidates.push_back("levels/" + address + ".json");
+  // An address names a file inside the content roots, never outside them.
+  std::error_code ec;
   for (auto& c : candidates)
-    if (fs::is_regular_file(Paths::Content(c))) return c;
+    if (Paths::ContentFile file = Paths::ResolveContent(c); file && fs::is_regular_file(file.path, ec)) return c;
   return std::nullopt;
 }
 
@@ -84,7 +84,7 @@ void ContentLoader::LoadAsync(const Object& requester, const std::string& addres
     std::lock_guard lock(pending->m);
     pending->count++;
   }
-  std::string full = Paths::Content(*file);
+  std::string full = Paths::ResolveContent(*file).path;
   std::string path = *file;
   std::thread([address, full, path, owner, done, queue, pending] {
     auto read = ReadTextFile(full);
@@ -102,6 +102,7 @@ void ContentLoader::LoadAsync(const Object& requester, const std::string& addres
       } else {
         PrefabResult r = Prefabs::FromText(text, path);
         for (auto& e : r.errors) Fail(*state, address, ContentFailure::Broken, e);
+        for (auto& w : r.warnings) log::Warn("[Content] " + w);
         templ = r.root;
         if (templ) {
           templ->SetName(address);

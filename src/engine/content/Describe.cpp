@@ -1,8 +1,10 @@
 #include "engine/content/Describe.h"
 
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/Paths.h"
 #include "engine/content/Prefab.h"
 
 namespace mk {
@@ -25,10 +27,37 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-void LoadContext::Error(const std::string& message) {
-  std::string where = file_ + ": " + (objectPath.empty() ? std::string("<root>") : objectPath);
+namespace {
+std::string Place(const std::string& file, const std::string& objectPath, const std::string& fieldPath) {
+  std::string where = file + ": " + (objectPath.empty() ? std::string("<root>") : objectPath);
   if (!fieldPath.empty()) where += ": " + fieldPath;
-  errors_.push_back(where + ": " + message);
+  return where;
+}
+}  // namespace
+
+void LoadContext::Error(const std::string& message) {
+  errors_.push_back(Place(file_, objectPath, fieldPath) + ": " + message);
+}
+
+void LoadContext::Warn(const std::string& message) {
+  warnings_.push_back(Place(file_, objectPath, fieldPath) + ": " + message);
+}
+
+std::optional<std::string> LoadContext::ContentFile(const std::string& reference, std::string_view what,
+                                                    bool missingIsWarning) {
+  const std::string named = std::string(what) + " \"" + reference + "\"";
+  Paths::ContentFile file = Paths::ResolveContent(reference);
+  if (!file) {
+    Error(named + " " + file.error);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file.path, ec)) {
+    const std::string why = std::filesystem::exists(file.path, ec) ? " is not a file" : " is missing";
+    if (missingIsWarning) Warn(named + why);
+    else Error(named + why);
+  }
+  return file.path;
 }
 
 void LoadContext::Defer(std::function<void(LoadContext&)> fixup) {
@@ -57,6 +86,7 @@ GameObject* LoadContext::Resolve(const std::string& path) const {
 GameObject* LoadContext::LoadTemplate(const std::string& path) {
   PrefabResult r = Prefabs::Load(path);
   for (auto& e : r.errors) errors_.push_back(e);
+  for (auto& w : r.warnings) warnings_.push_back(w);
   return r.root;
 }
 
@@ -131,8 +161,13 @@ void FieldCodec<Ref<GameObject>>::Load(const Json& v, Ref<GameObject>& out, Load
     return;
   }
   if (v.is_object() && v.contains("prefab") && v["prefab"].is_string() && v.size() == 1) {
-    GameObject* t = ctx.LoadTemplate(v["prefab"].get<std::string>());
-    if (!t) ctx.Error("prefab \"" + v["prefab"].get<std::string>() + "\" could not be loaded");
+    const std::string path = v["prefab"].get<std::string>();
+    if (Paths::ContentFile file = Paths::ResolveContent(path); !file) {
+      ctx.Error("prefab \"" + path + "\" " + file.error);
+      return;
+    }
+    GameObject* t = ctx.LoadTemplate(path);
+    if (!t) ctx.Error("prefab \"" + path + "\" could not be loaded");
     out = Ref<GameObject>(t);
     return;
   }

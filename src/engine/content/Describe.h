@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/content/Fields.h"
+#include "engine/content/JsonNumber.h"
 
 namespace mk {
 
@@ -30,14 +31,18 @@ class LoadContext {
  public:
   LoadContext(std::string file, GameObject* root) : file_(std::move(file)), root_(root) {}
 
-  // Error at the current object and field.
+  // Error at the current object and field: the file does not load.
   void Error(const std::string& message);
+  // A problem at the current object and field that loading survives (a
+  // missing picture draws as a placeholder); `makeover validate` reports it.
+  void Warn(const std::string& message);
   const std::string& file() const { return file_; }
   GameObject* root() const { return root_; }
   void SetRoot(GameObject* r) { root_ = r; }
   std::string objectPath;  // path of the object being loaded, from the file root
   std::string fieldPath;   // "DragDrop.targets[2]"
   const std::vector<std::string>& errors() const { return errors_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   // References are resolved once the whole tree exists.
   void Defer(std::function<void(LoadContext&)> fixup);
@@ -46,11 +51,18 @@ class LoadContext {
   GameObject* Resolve(const std::string& path) const;
   // Loads (once) a prefab file used as a template field.
   GameObject* LoadTemplate(const std::string& path);
+  // A file the current field names (`what`: "picture", "prefab", …), through
+  // the content folder's one gate (Paths::ResolveContent): the file to open,
+  // or nothing after an error here when the reference may not be read. A
+  // file that is not there is a warning when `missingIsWarning`, else an error.
+  std::optional<std::string> ContentFile(const std::string& reference, std::string_view what,
+                                         bool missingIsWarning = false);
 
  private:
   std::string file_;
   GameObject* root_;
   std::vector<std::string> errors_;
+  std::vector<std::string> warnings_;
   std::vector<std::pair<std::pair<std::string, std::string>, std::function<void(LoadContext&)>>> fixups_;
 };
 
@@ -143,20 +155,24 @@ struct FieldCodec<bool> {
   static void Copy(const bool& a, bool& b, const CloneMap&) { b = a; }
 };
 
+// Integers are read at their field's width: a value that does not fit (a
+// negative for an unsigned field, 2^32 for a 32-bit one, a fraction) is an
+// error, never a wrapped number.
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static void Load(const Json& v, V& out, LoadContext& ctx) {
-    if (v.is_number_integer()) out = v.get<V>();
-    else ctx.Error(std::string("expected an integer, got ") + JsonTypeName(v));
+    if (auto n = JsonInteger<V>(v)) out = *n;
+    else ctx.Error(IntegerMisfit<V>(v));
   }
   static void Copy(const V& a, V& b, const CloneMap&) { b = a; }
 };
 
+// Floats: any JSON number that fits the field's type (1e308 does not fit a float).
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
   static void Load(const Json& v, V& out, LoadContext& ctx) {
-    if (v.is_number()) out = v.get<V>();
-    else ctx.Error(std::string("expected a number, got ") + JsonTypeName(v));
+    if (auto n = JsonFloat<V>(v)) out = *n;
+    else ctx.Error(FloatMisfit<V>(v));
   }
   static void Copy(const V& a, V& b, const CloneMap&) { b = a; }
 };
@@ -177,11 +193,17 @@ void LoadVec(const Json& v, float* out, LoadContext& ctx) {
     return;
   }
   for (int i = 0; i < N; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) {
+    const Json& n = v[static_cast<size_t>(i)];
+    if (!n.is_number()) {
       ctx.Error("expected an array of " + std::to_string(N) + " numbers");
       return;
     }
-    out[i] = v[static_cast<size_t>(i)].get<float>();
+    auto f = JsonFloat<float>(n);
+    if (!f) {
+      ctx.Error("[" + std::to_string(i) + "]: " + FloatMisfit<float>(n));
+      return;
+    }
+    out[i] = *f;
   }
 }
 
@@ -208,11 +230,27 @@ struct FieldCodec<glm::vec4> {
   static void Copy(const glm::vec4& a, glm::vec4& b, const CloneMap&) { b = a; }
 };
 
+// An enumeration with names takes a name or the number of a named value;
+// one without takes any number its underlying type holds.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Load(const Json& v, E& out, LoadContext& ctx) {
-    if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<std::underlying_type_t<E>>());
+    if (v.is_number()) {
+      using U = std::underlying_type_t<E>;
+      auto n = JsonInteger<U>(v);
+      if (!n) {
+        ctx.Error(IntegerMisfit<U>(v));
+        return;
+      }
+      if constexpr (HasEnumNames<E>) {
+        bool named = false;
+        for (auto& [name, value] : EnumNames<E>::Get()) named |= (static_cast<U>(value) == *n);
+        if (!named) {
+          ctx.Error("no value is numbered " + std::to_string(*n));
+          return;
+        }
+      }
+      out = static_cast<E>(*n);
       return;
     }
     if constexpr (HasEnumNames<E>) {

@@ -23,6 +23,9 @@ struct PrefabCache : EngineModule {
 };
 
 const std::vector<std::string_view> kObjectKeys = {"name", "active", "tag", "transform", "components", "children"};
+// Authored trees are a few levels deep; a file nesting objects deeper than
+// this is refused with an error rather than built.
+constexpr size_t kMaxObjectDepth = 1000;
 
 void LoadTransform(const Json& j, Transform& t, LoadContext& ctx) {
   if (!j.is_object()) {
@@ -41,8 +44,13 @@ void LoadTransform(const Json& j, Transform& t, LoadContext& ctx) {
       t.SetLocalRotation(r);
     } else if (key == "scale") {
       glm::vec3 s = t.localScale();
-      if (v.is_number()) s = glm::vec3(v.get<float>());
-      else FieldCodec<glm::vec3>::Load(v, s, ctx);
+      float uniform = 1.f;
+      if (v.is_number()) {
+        FieldCodec<float>::Load(v, uniform, ctx);
+        s = glm::vec3(uniform);
+      } else {
+        FieldCodec<glm::vec3>::Load(v, s, ctx);
+      }
       if (v.is_array() && v.size() == 2) s.z = 1;
       t.SetLocalScale(s);
     } else {
@@ -85,8 +93,9 @@ GameObject* Build(const Json& rootJson, LoadContext& ctx, Scene& store) {
     const Json* json;
     Transform* parent;
     std::string path;
+    size_t depth;
   };
-  std::vector<Item> stack{{&rootJson, nullptr, ""}};
+  std::vector<Item> stack{{&rootJson, nullptr, "", 1}};
   GameObject* root = nullptr;
   while (!stack.empty()) {
     Item item = std::move(stack.back());
@@ -131,6 +140,8 @@ GameObject* Build(const Json& rootJson, LoadContext& ctx, Scene& store) {
       const Json& children = j["children"];
       if (!children.is_array()) {
         ctx.Error("children: expected an array");
+      } else if (item.depth >= kMaxObjectDepth && !children.empty()) {
+        ctx.Error("children: objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
       } else {
         // Pushed in reverse so children are created in file order.
         for (size_t i = children.size(); i-- > 0;) {
@@ -138,7 +149,7 @@ GameObject* Build(const Json& rootJson, LoadContext& ctx, Scene& store) {
           std::string cname = c.is_object() && c.contains("name") && c["name"].is_string()
                                   ? c["name"].get<std::string>()
                                   : "#" + std::to_string(i);
-          stack.push_back({&c, &o->transform(), path.empty() ? cname : path + "/" + cname});
+          stack.push_back({&c, &o->transform(), path.empty() ? cname : path + "/" + cname, item.depth + 1});
         }
       }
     }
@@ -146,11 +157,17 @@ GameObject* Build(const Json& rootJson, LoadContext& ctx, Scene& store) {
   return root;
 }
 
-std::string ReadText(const std::string& full, std::string& error) {
-  auto text = ReadTextFile(full);
+// The text of a content file, or the error line naming it.
+std::optional<std::string> ReadContent(const std::string& path, std::string& error) {
+  Paths::ContentFile file = Paths::ResolveContent(path);
+  if (!file) {
+    error = path + ": " + file.error;
+    return std::nullopt;
+  }
+  auto text = ReadTextFile(file.path);
   if (!text) {
-    error = "cannot open: " + text.error().What();
-    return {};
+    error = path + ": cannot open: " + text.error().What() + " (" + file.path + ")";
+    return std::nullopt;
   }
   return std::move(text).value();
 }
@@ -179,6 +196,7 @@ PrefabResult Prefabs::FromText(std::string_view text, const std::string& file) {
   Scene& store = engine->templates();
   GameObject* root = Build(j, ctx, store);
   ctx.RunFixups();
+  result.warnings = ctx.warnings();
   if (!ctx.errors().empty()) {
     if (root) store.DestroyImmediate(root);
     result.errors = ctx.errors();
@@ -190,16 +208,15 @@ PrefabResult Prefabs::FromText(std::string_view text, const std::string& file) {
 
 PrefabResult Prefabs::Load(const std::string& path) {
   PrefabCache* prefabs = Engine::CurrentModule<PrefabCache>();
-  if (!prefabs) return {nullptr, {path + ": no engine running"}};
+  if (!prefabs) return {nullptr, {path + ": no engine running"}, {}};
   auto& cache = prefabs->byPath;
-  if (auto it = cache.find(path); it != cache.end() && it->second) return {it->second.Get(), {}};
-  if (prefabs->loading.count(path)) return {nullptr, {path + ": prefab refers to itself"}};
-  std::string full = Paths::Content(path);
+  if (auto it = cache.find(path); it != cache.end() && it->second) return {it->second.Get(), {}, {}};
+  if (prefabs->loading.count(path)) return {nullptr, {path + ": prefab refers to itself"}, {}};
   std::string error;
-  std::string text = ReadText(full, error);
-  if (!error.empty()) return {nullptr, {path + ": " + error + " (" + full + ")"}};
+  std::optional<std::string> text = ReadContent(path, error);
+  if (!text) return {nullptr, {error}, {}};
   prefabs->loading.insert(path);
-  PrefabResult r = FromText(text, path);
+  PrefabResult r = FromText(*text, path);
   prefabs->loading.erase(path);
   if (r.root) prefabs->byPath[path] = Ref<GameObject>(r.root);
   return r;
@@ -222,16 +239,13 @@ GameObject* Prefabs::Instantiate(const GameObject& original, Transform* parent) 
 }
 
 PrefabResult Prefabs::LoadScene(const std::string& path) {
-  std::string full = Paths::Content(path);
   std::string error;
-  std::string text = ReadText(full, error);
+  std::optional<std::string> text = ReadContent(path, error);
   PrefabResult r;
-  if (!error.empty()) {
-    r.errors.push_back(path + ": " + error + " (" + full + ")");
-  } else {
-    r = FromText(text, path);
-  }
+  if (!text) r.errors.push_back(error);
+  else r = FromText(*text, path);
   for (auto& e : r.errors) log::Error("[Content] " + e);
+  for (auto& w : r.warnings) log::Warn("[Content] " + w);
   if (!r.root) return r;
   GameObject* templ = r.root;
   r.root = Instantiate(*templ, nullptr);

@@ -2,6 +2,8 @@
 // Prefab and scene files: one JSON format for object trees (name, active,
 // tag, transform, components with their fields, children). Loading a bad
 // file yields no object plus error lines naming file, object path and field.
+// Every file these name (prefabs, pictures, catalogues) is read through
+// Paths::ResolveContent, so none can lie outside the content roots.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@ class Transform;
 struct PrefabResult {
   GameObject* root = nullptr;  // in the engine's template store, or the live scene for scenes
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;  // problems the load survived (a missing picture)
   explicit operator bool() const { return root != nullptr; }
 };
 

@@ -10,7 +10,7 @@
 namespace mk {
 
 struct Sprite {
-  std::string path;  // under content/ ("sprites/face.png"), or absolute; empty = no sprite
+  std::string path;  // under the content roots ("sprites/face.png"); empty = no sprite
   float pixelsPerUnit = 100.f;
   glm::vec2 pivot{0.5f, 0.5f};  // fraction of the drawn part, from its bottom-left
   // The drawn part: x, y, width, height in picture pixels from its top-left

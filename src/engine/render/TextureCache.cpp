@@ -21,6 +21,7 @@ struct TextureCache::Entry {
   glm::ivec2 size{kPlaceholderSize, kPlaceholderSize};
   bool missing = false;
   bool svg = false;
+  std::string file;  // where the picture was read from
   std::unique_ptr<Texture> base;  // the picture at its authored size
   // SVG rasters by step k (scale 2^(k/2)); a null texture marks a failed raster.
   std::map<int, std::unique_ptr<Texture>> svgSteps;
@@ -70,16 +71,26 @@ TextureCache::Entry& TextureCache::Find(std::string_view path) {
 }
 
 void TextureCache::Load(const std::string& path, Entry& e) {
-  const std::string full = Paths::Content(path);
   auto fail = [&](const std::string& reason) {
     e.missing = true;
     e.size = {kPlaceholderSize, kPlaceholderSize};
     log::Warn("[Render] missing picture " + path + (reason.empty() ? "" : " (" + reason + ")"));
   };
-  if (path.empty() || !FileExists(full)) {
+  if (path.empty()) {
     fail("");
     return;
   }
+  Paths::ContentFile file = Paths::ResolveContent(path);
+  if (!file) {
+    fail("the path " + file.error);
+    return;
+  }
+  const std::string& full = file.path;
+  if (!FileExists(full)) {
+    fail("");
+    return;
+  }
+  e.file = full;
   e.svg = HasSvgExtension(full);
   SurfacePtr surface(IMG_Load(full.c_str()));
   if (!surface) {
@@ -121,7 +132,7 @@ Picture TextureCache::Resolve(std::string_view path, glm::vec2 shownPixels) {
     int w = std::max(1, static_cast<int>(std::lround(e.size.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(e.size.y * scale)));
     std::unique_ptr<Texture> tex;
-    if (SDL_RWops* rw = SDL_RWFromFile(Paths::Content(path).c_str(), "rb")) {
+    if (SDL_RWops* rw = SDL_RWFromFile(e.file.c_str(), "rb")) {
       SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, w, h));
       SDL_RWclose(rw);
       if (surface) tex = renderer_->CreateTexture(*surface);

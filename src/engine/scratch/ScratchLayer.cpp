@@ -44,8 +44,12 @@ void ScratchLayer::Awake() { EnsureMask(); }
 bool ScratchLayer::EnsureMask() {
   if (mask_) return true;
   if (sprite.empty()) return false;
-  std::string path = sprite.path.starts_with('/') ? sprite.path : Paths::Content(sprite.path);
-  RgbaImage image = LoadImageFile(path);
+  Paths::ContentFile file = Paths::ResolveContent(sprite.path);
+  if (!file) {
+    log::Error("[Scratch] " + gameObject().Path() + ": surface picture " + sprite.path + " " + file.error);
+    return false;
+  }
+  RgbaImage image = LoadImageFile(file.path);
   if (!image) {
     log::Error("[Scratch] " + gameObject().Path() + ": cannot read surface picture " + sprite.path);
     return false;

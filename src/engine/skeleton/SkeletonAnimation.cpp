@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/FileIo.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -32,12 +33,19 @@ SkeletonDataRef SkeletonDataRef::Load(const std::string& path, std::vector<std::
   SkeletonCache* cache = Engine::CurrentModule<SkeletonCache>();
   if (cache)
     if (auto it = cache->byPath.find(path); it != cache->byPath.end()) return {path, it->second};
-  std::string full = Paths::Content(path);
-  SkeletonLoadResult r = SkeletonJson::Load(full);
+  SkeletonLoadResult r;
+  if (Paths::ContentFile file = Paths::ResolveContent(path); !file) {
+    r.errors.push_back(path + ": " + file.error);
+  } else if (auto text = ReadTextFile(file.path); !text) {
+    r.errors.push_back(path + ": cannot read the file (" + text.error().What() + ")");
+  } else {
+    // Named by its content path, so its pictures come out as content paths too.
+    r = SkeletonJson::Parse(*text, path);
+  }
   std::vector<std::string> problems = r.errors;
   if (r.data) {
-    auto missing = r.data->MissingPictures([](const std::string& p) { return std::filesystem::is_regular_file(p); });
-    problems.insert(problems.end(), missing.begin(), missing.end());
+    auto pictures = PictureProblems(*r.data);
+    problems.insert(problems.end(), pictures.begin(), pictures.end());
   }
   if (!problems.empty()) {
     if (errors) *errors = problems;
@@ -46,6 +54,18 @@ SkeletonDataRef SkeletonDataRef::Load(const std::string& path, std::vector<std::
   }
   if (cache) cache->byPath[path] = r.data;
   return {path, r.data};
+}
+
+std::vector<std::string> SkeletonDataRef::PictureProblems(const SkeletonData& data) {
+  std::vector<std::string> problems;
+  for (const PictureUse& use : data.Pictures()) {
+    Paths::ContentFile file = Paths::ResolveContent(use.path);
+    std::error_code ec;
+    if (!file) problems.push_back(data.file + ": " + use.place + ": picture \"" + use.path + "\" " + file.error);
+    else if (!std::filesystem::is_regular_file(file.path, ec))
+      problems.push_back(data.file + ": " + use.place + ": missing picture \"" + use.path + "\"");
+  }
+  return problems;
 }
 
 SkeletonAnimation::SkeletonAnimation() { sortingLayer = "Character"; }

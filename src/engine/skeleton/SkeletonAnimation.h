@@ -23,9 +23,12 @@ struct SkeletonDataRef {
   std::string path;
   std::shared_ptr<const SkeletonData> data;
   explicit operator bool() const { return data != nullptr; }
-  // Loads from content/ through the current engine's cache (released with the
+  // Loads from the content roots through the current engine's cache (released with the
   // engine; uncached without one); errors carry file and place. Main thread.
   static SkeletonDataRef Load(const std::string& path, std::vector<std::string>* errors = nullptr);
+  // One "file: place: picture …" line for each picture of `data` (named
+  // under the content roots) that leads outside them or is not there.
+  static std::vector<std::string> PictureProblems(const SkeletonData& data);
 };
 
 class SkeletonAnimation : public Drawable {

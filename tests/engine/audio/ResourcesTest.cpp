@@ -72,6 +72,10 @@ TEST_F(ResourcesTest, TextAssetsLoadOneOrAllOfAFolder) {
   ASSERT_TRUE(table);
   EXPECT_EQ(*table, "Key,English,Vietnamese\nplay,Play,Chơi\n");
   EXPECT_FALSE(Resources::LoadText("Localization/Missing"));
+  // Names that lead out of the content folder find nothing there.
+  std::ofstream(content.dir.parent_path() / "outside.txt") << "secret";
+  EXPECT_FALSE(Resources::LoadText("../../outside"));
+  EXPECT_TRUE(Resources::LoadAll<TextAsset>("../..").empty());
 
   std::vector<std::string> found;
   for (auto& asset : Resources::LoadAll<TextAsset>("Localization")) found.push_back(asset->path + "=" + asset->text);

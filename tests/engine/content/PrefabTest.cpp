@@ -121,9 +121,10 @@ TEST_F(Content, LoadsFieldsDefaultsAndReferencesThenInstantiatesFreshCopies) {
 }
 
 TEST_F(Content, BadFilesReportFileObjectPathAndFieldAndYieldNoObject) {
+  const std::string hint = (dir / "prefabs/Hint.prefab.json").string();
   struct Case {
-    const char* json;
-    const char* expected;
+    std::string json;
+    std::string expected;
   } cases[] = {
       {R"({"name": "L", "components": [{"type": "Level", "cuont": 1}]})", "levels/x.json: L: Level.cuont: unknown field"},
       {R"({"name": "L", "components": [{"type": "Level", "count": "3"}]})", "L: Level.count: expected an integer, got a string"},
@@ -138,15 +139,69 @@ TEST_F(Content, BadFilesReportFileObjectPathAndFieldAndYieldNoObject) {
       {R"({"name": "L", "children": [{"name": "A"},)", "levels/x.json: broken JSON at byte"},
       {R"({"name": "L", "colour": 1})", "L: colour: unknown field"},
       {R"({"name": "L", "components": [{"type": "Level", "speed": 1e999}]})", "levels/x.json: broken JSON"},
+      {R"({"name": "L", "components": [{"type": "Level", "hint": {"prefab": "../prefabs/Hint.prefab.json"}}]})",
+       "L: Level.hint: prefab \"../prefabs/Hint.prefab.json\" must not contain \"..\""},
+      {R"({"name": "L", "components": [{"type": "Level", "hint": {"prefab": ")" + hint + R"("}}]})",
+       "L: Level.hint: prefab \"" + hint + "\" must be relative to the content folder"},
   };
   for (auto& c : cases) {
     PrefabResult r = Prefabs::FromText(c.json, "levels/x.json");
+    SCOPED_TRACE(c.json);
     EXPECT_FALSE(r) << c.json;
     bool found = false;
     for (auto& e : r.errors) found |= e.find(c.expected) != std::string::npos;
     EXPECT_TRUE(found) << c.json << "\n first error: " << (r.errors.empty() ? "<none>" : r.errors[0]);
   }
   EXPECT_TRUE(engine->templates().roots().empty());  // nothing half-built is left behind
+}
+
+// Scenes and prefabs named by code are read through the same gate as the
+// references inside files: nothing outside the content folder, even through
+// a symbolic link placed inside it.
+TEST_F(Content, ScenesAndPrefabsAreReadOnlyFromInsideTheContentFolder) {
+  const TempDir outside;
+  const std::string secret = outside.File("Secret.scene.json");
+  std::ofstream(secret) << R"({"name": "Secret"})";
+  std::filesystem::create_symlink(secret, dir / "prefabs/Link.prefab.json");
+  const std::string up = std::filesystem::relative(secret, dir).string();
+  struct Case {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {up, "must not contain \"..\""},
+      {secret, "must be relative to the content folder"},
+      {"prefabs/Link.prefab.json", "leads outside the content folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    PrefabResult scene = Prefabs::LoadScene(c.path);
+    PrefabResult prefab = Prefabs::Load(c.path);
+    EXPECT_FALSE(scene);
+    EXPECT_FALSE(prefab);
+    for (const PrefabResult* r : {&scene, &prefab}) {
+      ASSERT_EQ(r->errors.size(), 1u);
+      EXPECT_EQ(r->errors[0].rfind(c.path + ": " + c.error, 0), 0u) << r->errors[0];
+    }
+    EXPECT_TRUE(logs.Contains("[Content] " + c.path + ": " + c.error));
+  }
+  EXPECT_FALSE(ContentLoader::Resolve("prefabs/Link.prefab.json"));
+}
+
+TEST_F(Content, ObjectsNestedAbsurdlyDeepAreRefusedNotBuilt) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+  };
+  EXPECT_TRUE(Prefabs::FromText(nested(998), "deep.prefab.json")) << "a thousand levels still load";
+  for (int depth : {1000, 100000}) {
+    PrefabResult r = Prefabs::FromText(nested(depth), "deep.prefab.json");
+    EXPECT_FALSE(r);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("children: objects nested more than 1000 deep"), std::string::npos) << r.errors[0];
+  }
 }
 
 TEST_F(Content, InactiveTemplateRootGivesInactiveCopies) {

@@ -19,6 +19,10 @@ TEST_F(RenderTest, MissingOrBrokenPictureLogsOnceAndDrawsACheckerInItsPlace) {
   const std::vector<MissingCase> cases = {
       {"missing file", "sprites/not_there.png", "[Render] missing picture sprites/not_there.png"},
       {"not a picture", RenderData("broken.png"), "[Render] missing picture "},
+      // Real pictures, but outside the content folder: never read.
+      {"absolute path", (SourceDir() / "tests/engine/render/data/quadrants.png").string(),
+       "must be relative to the content folder"},
+      {"up and out", "../data/quadrants.png", "[Render] missing picture ../data/quadrants.png (the path must not"},
   };
   for (const auto& c : cases) {
     logs.Clear();

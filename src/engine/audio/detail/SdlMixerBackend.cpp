@@ -227,7 +227,7 @@ class SdlMixerBackend final : public IAudioBackend {
   Mix_Chunk* Chunk(const AudioClip& clip) {
     auto [it, fresh] = chunks_.try_emplace(clip.path(), nullptr);
     if (fresh) {
-      it->second = Mix_LoadWAV(Paths::Content(clip.path()).c_str());
+      it->second = Mix_LoadWAV(Paths::ResolveContent(clip.path()).path.c_str());
       if (!it->second) log::Error("[Audio] cannot decode " + clip.path() + ": " + Mix_GetError());
     }
     return it->second;
@@ -236,7 +236,7 @@ class SdlMixerBackend final : public IAudioBackend {
   Mix_Music* Music(const AudioClip& clip) {
     auto [it, fresh] = music_.try_emplace(clip.path(), nullptr);
     if (fresh) {
-      it->second = Mix_LoadMUS(Paths::Content(clip.path()).c_str());
+      it->second = Mix_LoadMUS(Paths::ResolveContent(clip.path()).path.c_str());
       if (!it->second) log::Error("[Audio] cannot stream " + clip.path() + ": " + Mix_GetError());
     }
     return it->second;
