@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <deque>
 #include <map>
 #include <string_view>
 #include <type_traits>
@@ -328,32 +329,36 @@ class SaveWriter {
     WriteFn write;
   };
 
+  // What a list class of one element record needs once it is written.
+  struct ListClass {
+    const void* element;  // &X::kName of the element record X
+    std::string name, arrayName;
+    int32_t emptyArray = 0;  // the shared empty array, once there is one
+  };
+
   std::string library_;
   NrbfWriter w_;
   int32_t nextId_ = 1;
   int32_t lib_ = 0;
   std::vector<Pending> queue_;
   std::unordered_map<const void*, int32_t> objectIds_;  // records listed by pointer, to write each once
-  // Object ids of the records that carried each class's metadata (by class
-  // name); absent until written.
-  std::unordered_map<std::string, int32_t> meta_;
-  std::unordered_map<std::string_view, int32_t> emptyArrays_;  // by element class
-  std::unordered_map<std::string_view, std::string> listNames_, arrayNames_;
+  // The object that carried each class's metadata, by the class's static
+  // name (a record's or enum's kName, a list's ListClass); a handful at most.
+  std::vector<std::pair<const void*, int32_t>> meta_;
+  std::deque<ListClass> lists_;  // a deque: names handed out as views stay put
   // Strings written for the record being written, so equal strings within one
   // record (a stage's id and name, typically) share one object as the game's do.
   std::vector<std::pair<std::string_view, int32_t>> strings_;
 
   int32_t NextId() { return nextId_++; }
 
-  const std::string& ListName(std::string_view element) {
-    std::string& name = listNames_[element];
-    if (name.empty()) name = "System.Collections.Generic.List`1[[" + std::string(element) + ", " + library_ + "]]";
-    return name;
-  }
-  const std::string& ArrayName(std::string_view element) {
-    std::string& name = arrayNames_[element];
-    if (name.empty()) name = std::string(element) + "[]";
-    return name;
+  template <class X>
+  ListClass& ListOf() {
+    for (ListClass& l : lists_)
+      if (l.element == &X::kName) return l;
+    const std::string element(X::kName);
+    return lists_.emplace_back(
+        ListClass{&X::kName, "System.Collections.Generic.List`1[[" + element + ", " + library_ + "]]", element + "[]"});
   }
 
   static TypeInfo Primitive(PrimitiveType t) { return {BinaryType::Primitive, t, {}, 0}; }
@@ -375,7 +380,7 @@ class SaveWriter {
     } else {
       static_assert(detail::IsOptional<T>::value, "a save member is a number, flag, string, enum, record or list");
       using X = ElementRecord<typename detail::IsVector<typename T::value_type>::Element>;
-      return {BinaryType::SystemClass, PrimitiveType::None, ListName(X::kName), 0};
+      return {BinaryType::SystemClass, PrimitiveType::None, ListOf<X>().name, 0};
     }
   }
 
@@ -388,19 +393,21 @@ class SaveWriter {
 
   // The class record the first time, ClassWithId after.
   template <class Full>
-  void ClassRecord(int32_t id, std::string_view className, Full&& full) {
-    auto [it, first] = meta_.try_emplace(std::string(className), id);
-    if (first) {
-      full();
-    } else {
-      w_.ClassWithId(id, it->second);
+  void ClassRecord(int32_t id, const void* key, Full&& full) {
+    for (const auto& [known, meta] : meta_) {
+      if (known == key) {
+        w_.ClassWithId(id, meta);
+        return;
+      }
     }
+    meta_.emplace_back(key, id);
+    full();
   }
 
   template <class R>
   void WriteRecord(int32_t id, const void* object) {
     const R& record = *static_cast<const R*>(object);
-    ClassRecord(id, R::kName, [&] {
+    ClassRecord(id, &R::kName, [&] {
       std::vector<MemberSpec> members;
       ForEachMemberOwnFirst<R>([&](std::string_view name, auto member) {
         using T = std::remove_cvref_t<decltype(record.*member)>;
@@ -436,7 +443,7 @@ class SaveWriter {
     requires std::is_enum_v<E>
   void WriteValue(E value) {
     const int32_t id = -NextId();
-    ClassRecord(id, EnumTraits<E>::kName, [&] {
+    ClassRecord(id, &EnumTraits<E>::kName, [&] {
       const MemberSpec members[] = {{"value__", Primitive(PrimitiveType::Int32)}};
       w_.ClassWithMembersAndTypes(id, EnumTraits<E>::kName, members, lib_);
     });
@@ -465,17 +472,17 @@ class SaveWriter {
   void WriteList(int32_t id, const void* object) {
     using X = ElementRecord<E>;
     const auto& list = *static_cast<const std::vector<E>*>(object);
-    const std::string& listName = ListName(X::kName);
-    ClassRecord(id, listName, [&] {
+    ListClass& listClass = ListOf<X>();
+    ClassRecord(id, &listClass, [&] {
       const MemberSpec members[] = {
-          {"_items", Class(ArrayName(X::kName))},
+          {"_items", Class(listClass.arrayName)},
           {"_size", Primitive(PrimitiveType::Int32)},
           {"_version", Primitive(PrimitiveType::Int32)},
       };
-      w_.SystemClassWithMembersAndTypes(id, listName, members);
+      w_.SystemClassWithMembersAndTypes(id, listClass.name, members);
     });
     // An empty List<T> holds the one shared empty T[] of its element type.
-    int32_t& emptyArray = emptyArrays_[X::kName];
+    int32_t& emptyArray = listClass.emptyArray;
     if (list.empty() && emptyArray != 0) {
       w_.Reference(emptyArray);
     } else {
