@@ -220,6 +220,12 @@ void Engine::StopRoutinesOf(const Component& host) {
     if (routines_[i].hostLife.get() == token) End(i);
 }
 
+void Engine::EndRoutinesBoundTo(const Object& object) {
+  const LifeToken* token = object.Life().get();
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].hostLife.get() == token || routines_[i].ownerLife.get() == token) End(i);
+}
+
 bool Engine::Alive(const RoutineEntry& e) {
   return e.hostLife->target && (!e.ownerLife || e.ownerLife->target);
 }

@@ -89,6 +89,10 @@ class Engine {
   // Stops the routine only if `host` started it.
   void StopRoutine(const Component& host, RoutineHandle handle);
   void StopRoutinesOf(const Component& host);
+  // Ends at once every routine hosted by `object` or bound to it as owner, so
+  // no routine frame outlives the memory of what it works for (the scene
+  // calls it as it destroys an object or component).
+  void EndRoutinesBoundTo(const Object& object);
   bool IsRoutineRunning(uint64_t id) const;
   size_t RoutineCount() const;
 

@@ -218,10 +218,14 @@ void Scene::Destroy(GameObject* object) {
       if (Engine* e = Engine::Current()) e->StopRoutinesOf(c);
       if (c.awoken_ && runsCallbacks_) Call(c, &Component::OnDestroy, "OnDestroy");
       c.Kill();
+      if (Engine* e = Engine::Current()) e->EndRoutinesBoundTo(c);
     }
   }
   for (auto& ref : objects)
-    if (GameObject* o = ref.Get()) o->Kill();
+    if (GameObject* o = ref.Get()) {
+      o->Kill();
+      if (Engine* e = Engine::Current()) e->EndRoutinesBoundTo(*o);
+    }
   pendingObjects_.push_back(object);
   MarkDirty();
 }
@@ -237,6 +241,7 @@ void Scene::Destroy(Component* c) {
   if (Engine* e = Engine::Current()) e->StopRoutinesOf(*c);
   if (c->awoken_ && runsCallbacks_) Call(*c, &Component::OnDestroy, "OnDestroy");
   c->Kill();
+  if (Engine* e = Engine::Current()) e->EndRoutinesBoundTo(*c);
   pendingComponents_.push_back(c);
   MarkDirty();
 }

@@ -89,6 +89,29 @@ TEST_F(Timers, ADelayedCallEndsWithItsOwnerButNotWithItsOwnersInactivity) {
   EXPECT_EQ(engine->RoutineCount(), 1u);
 }
 
+// What a delayed call holds goes as its owner goes, never after the owner's memory.
+TEST_F(Timers, ADelayedCallsStateGoesWithItsOwnerAtOnce) {
+  struct Holder {
+    const std::string* name;
+    int* freed;
+    Holder(const std::string* n, int* f) : name(n), freed(f) {}
+    ~Holder() {
+      if (!name->empty()) ++*freed;  // reads the owner: ASan sees it if it is gone
+    }
+  };
+  int freed = 0;
+  for (bool ownerIsComponent : {false, true}) {
+    GameObject* o = Create("target");
+    const Object* target = ownerIsComponent ? static_cast<const Object*>(o->AddComponent<Component>()) : o;
+    auto holder = std::make_shared<Holder>(&o->name(), &freed);
+    TimerManager::DelayCall(target, 1, [holder] {}, true);
+    holder.reset();
+    scene().DestroyImmediate(o);  // outside a frame: the memory goes now
+    EXPECT_EQ(freed, ownerIsComponent ? 2 : 1);
+  }
+  Frames(1);
+}
+
 // Routines of one host are out of reach of every other: handles are not a
 // licence to stop someone else's work.
 TEST_F(Timers, OnlyTheHostThatStartedARoutineCanStopIt) {
