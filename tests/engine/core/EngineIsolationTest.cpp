@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 #include "engine/input/Input.h"
+#include "engine/input/UiPointerSink.h"
 #include "engine/input/UiRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -42,9 +43,19 @@ class WholeScreen : public IUiRaycaster {
   GameObject* element = nullptr;
 };
 
+class TakesEverything : public IUiPointerSink {
+ public:
+  bool PointerDown(glm::vec2) override { return true; }
+  void PointerMove(glm::vec2) override {}
+  void PointerUp(glm::vec2) override {}
+  void Cancel() override {}
+  bool IsOverUi(glm::vec2) override { return true; }
+};
+
 // One engine with a bit of everything: a canvas, a camera, a running tween,
-// an installed renderer and input with a UI raycaster, a cached picture and
-// skeleton, a UI action and the project settings changed from their defaults.
+// an installed renderer and input with a UI raycaster and a pointer sink, a
+// cached picture and skeleton, a UI action and the project settings changed
+// from their defaults.
 struct Busy {
   Busy() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -59,6 +70,7 @@ struct Busy {
     Tweens::Move(mover->transform(), {1, 0, 0}, 10.f);
     ui.element = mover;
     Input::AddUiRaycaster(engine, ui);
+    Input::AddUiPointerSink(engine, sink);
     TextureCache::Current().Get(kPicture);
     skeleton = SkeletonDataRef::Load(kSkeleton).data;
     UiActions::Register("Busy.Act", [](GameObject&) {});
@@ -71,6 +83,7 @@ struct Busy {
   Renderer renderer{RendererOptions{.headless = true, .width = 120, .height = 200}};
   Input input;
   WholeScreen ui;
+  TakesEverything sink;
   Engine engine;
   GameObject* mover = nullptr;
   std::weak_ptr<const SkeletonData> skeleton;
@@ -85,7 +98,7 @@ void ExpectFresh(Engine& fresh, const Busy& other) {
   EXPECT_EQ(TweenManager::Current(), nullptr);
   EXPECT_EQ(Renderer::Current(), nullptr);
   EXPECT_EQ(Input::Current(), nullptr);
-  EXPECT_EQ(Input::Raycast({10, 10}).object, nullptr);
+  EXPECT_FALSE(Input::Raycast({10, 10}).ui);
   EXPECT_EQ(TextureCache::Current().textureCount(), 0);
   EXPECT_NE(SkeletonDataRef::Load(kSkeleton).data, other.skeleton.lock());
   EXPECT_EQ(UiActions::Find("Busy.Act"), nullptr);
@@ -105,7 +118,7 @@ TEST(EngineIsolation, NothingOfAnEngineOutlivesItOrReachesTheNext) {
     ASSERT_EQ(Canvas::RootCanvases().size(), 1u);
     ASSERT_NE(Camera::main(), nullptr);
     ASSERT_EQ(TweenManager::Current()->ActiveCount(), 1u);
-    ASSERT_EQ(Input::Raycast({10, 10}).object, busy.mover);
+    ASSERT_TRUE(Input::Raycast({10, 10}).ui);
     ASSERT_EQ(TextureCache::Current().textureCount(), 1);
     ASSERT_TRUE(busy.skeleton.lock());
     skeleton = busy.skeleton;

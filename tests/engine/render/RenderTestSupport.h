@@ -45,7 +45,6 @@ class RenderTest : public EngineTest {
     camera->orthographicSize = 1.f;
     camera->backgroundColor = {0, 0, 0, 1};
   }
-  void TearDown() override { SortingLayers::Set(SortingLayers::DefaultOrder()); }
 
   // A square of `units` world units showing `picture`, tinted.
   SpriteRenderer* AddSprite(const char* name, const std::string& picture, float pixelsPerUnit, glm::vec4 color = glm::vec4(1.f)) {

@@ -25,13 +25,6 @@ class UiBridgeTest : public UiTest {
     input->Install(*engine);
     InstallUiBridge();
   }
-  void TearDown() override {
-    UninstallUiBridge();
-    input.reset();
-    renderer.reset();
-    UiTest::TearDown();
-  }
-
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Input> input;
 };

@@ -30,16 +30,10 @@ class UiTest : public EngineTest {
     }();
     (void)registered;
     Screen::SetSize(1080, 1920);
-    UiPointer::Cancel();
     canvasObject = Create("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
     scaler = canvasObject->AddComponent<CanvasScaler>();
   }
-  void TearDown() override {
-    UiPointer::Cancel();
-    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
-  }
-
   Transform* Under(Transform* parent) { return parent ? parent : &canvasObject->transform(); }
 
   // A rectangle with both anchors at `anchor`, its pivot at `pos` from there.
