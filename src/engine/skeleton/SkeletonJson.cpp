@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FileIo.h"
+#include "engine/content/JsonNumber.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace mk {
@@ -72,12 +73,13 @@ class Reader {
   bool Int(const Json& object, const char* key, int& out, const std::string& place) {
     const auto it = object.find(key);
     if (it == object.end()) return false;
-    if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-        it->get<long long>() > std::numeric_limits<int>::max()) {
+    // 2^64 - 1 must not come back as -1: the number has to fit an int as written.
+    std::optional<int> n = JsonInteger<int>(*it);
+    if (!n) {
       Error(place, Quote(key) + " must be a whole number");
       return false;
     }
-    out = int(it->get<long long>());
+    out = *n;
     return true;
   }
 

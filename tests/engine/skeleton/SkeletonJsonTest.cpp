@@ -73,6 +73,8 @@ TEST(SkeletonJson, BadDataIsReportedWithFileAndPlace) {
       {"absolute picture", R"({"bones": [{"name": "root"}], "slots": [{"name": "a", "bone": "root"}],
          "skins": [{"name": "default", "attachments": {"a": {"hat": {"path": "/tmp/hat.png", "width": 3, "height": 3}}}}]})",
        f + "skins[0] \"default\", slot \"a\", attachment \"hat\": picture \"/tmp/hat.png\" must be a path relative"},
+      {"integer that would wrap", File(R"("events": {"pop": {"int": 18446744073709551615}})"),
+       f + "events \"pop\": \"int\" must be a whole number"},
       {"unknown bone in an animation", File(R"("animations": {"nod": {"bones": {"neck": {"rotate": [{"value": 5}]}}}})"),
        f + "animations \"nod\": unknown bone \"neck\""},
       {"unknown slot in an animation", File(R"("animations": {"wink": {"slots": {"eye_l": {"attachment": [{"name": "open"}]}}}})"),
