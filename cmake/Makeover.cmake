@@ -14,11 +14,38 @@ if(MAKEOVER_FUZZ)
   target_compile_options(makeover_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# A library exports only its own folder: its headers are linked into a
+# folder of the build tree of its own (build/include/NAME/engine/ui/…, so
+# they are still included as "engine/ui/Image.h"), with its internal
+# subfolders (detail/) but not the folders of other libraries below it. Code
+# sees the headers of exactly the libraries it links, as the layering check
+# (cmake/CheckLayers.cmake) expects. A new header shows up at the next build.
+function(makeover_export_folder name)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  file(REMOVE_RECURSE "${root}")
+  file(MAKE_DIRECTORY "${root}/${rel}")
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(entry IN LISTS entries)
+    get_filename_component(leaf "${entry}" NAME)
+    if(IS_DIRECTORY "${entry}")
+      if(EXISTS "${entry}/CMakeLists.txt")
+        continue()  # another library's folder
+      endif()
+    elseif(NOT leaf MATCHES "\\.h$")
+      continue()
+    endif()
+    file(RELATIVE_PATH target "${root}/${rel}" "${entry}")  # relative: a tree moved whole keeps its links
+    file(CREATE_LINK "${target}" "${root}/${rel}/${leaf}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} PUBLIC "${root}")
+endfunction()
+
 # makeover_library(NAME SOURCES... [DEPS ...]): one static library per folder.
 function(makeover_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  makeover_export_folder(${name})
   target_link_libraries(${name} PUBLIC makeover_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
