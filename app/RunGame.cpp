@@ -22,6 +22,7 @@
 #include "showcase/ShowcaseComponents.h"
 #include "showcase/ShowcaseUi.h"
 #include "showcase/ToolPlayground.h"
+#include "showcase/ArtBoard.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -48,6 +49,7 @@ void RegisterAllTypes() {
   RegisterToolTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
+  showcase::RegisterArtBoardTypes();
 }
 
 void RegisterAllActions() { showcase::RegisterPlaygroundActions(); }

@@ -1,0 +1,25 @@
+#!/usr/bin/env python3
+"""Writes every character, close-up and background picture and the skeleton files.
+
+Run from anywhere: python3 scripts/art/make_art.py. The output is committed; the
+game reads it as it is.
+"""
+import sys
+import os
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+import artboard  # noqa: E402
+import characters  # noqa: E402
+from svg import remove_stale  # noqa: E402
+
+
+def main():
+    for body in ("girl", "boy"):
+        characters.build(body)
+    artboard.build(characters.GIRL_LOOKS, characters.BOY_LOOKS, [], [])
+    remove_stale(["skeletons/girl", "skeletons/boy", "skeletons/face"])
+
+
+if __name__ == "__main__":
+    main()
