@@ -130,9 +130,10 @@ def build(girl_looks, boy_looks, backgrounds, closeups):
         ("blink", [], "blink", 2.8)], ["default", "sunny", "night", "mintfresh"])))
     pages += closeups
     for name, file in backgrounds:
-        kids = [sprite("background", file, (0, 0))]
-        if name != "home":
-            kids.append(character("girl", "girl", "default", (0, -3.0), 1.0, idle=True))
+        # The whole picture at 540/800 of its size, so the parts beyond the reference frame show too.
+        kids = [sprite("background", file, (0, 0), 0.675)]
+        if name not in ("home", "win"):
+            kids.append(character("girl", "girl", "default", (0, -2.0), 0.675, idle=True))
         pages.append(page(f"Background: {name}", kids))
 
     scene = {"name": "ArtBoard", "children": [
@@ -151,3 +152,38 @@ def build(girl_looks, boy_looks, backgrounds, closeups):
     ]}
     write_json("scenes/ArtBoard.scene.json", scene, compact_depth=7)
     return [p["name"] for p in pages]
+
+
+def closeup_pages(closeups):
+    fingers = list(closeups.FINGERS)
+    spots = [(-1.35, 0.2), (1.35, 0.2), (-1.35, -4.4), (1.35, -4.4)]
+
+    def hands(label, items, skins):
+        return page(label, [character(f"{label} {i}", "hands", skins[i], spots[i], 0.55, atts)
+                            for i, (_, atts) in enumerate(items)])
+    every = lambda slot, att: [f"{slot}_{f}={att}" for f in fingers]
+    skins = [l[0] for l in closeups.LOOKS]
+    out = [
+        hands("Hands: nails", [("dirty", every("nail", "nail_long_dirty") + ["hand_dirt=hand_dirt"]),
+                               ("long", every("nail", "nail_long")), ("clipped", every("nail", "nail_clipped")),
+                               ("filed", [])], skins),
+        hands("Hands: polish, decor", [("pink", every("polish", "polish_pink") + every("decor", "decor_heart")),
+                                       ("purple", every("polish", "polish_purple") + every("decor", "decor_star")),
+                                       ("mint", every("polish", "polish_mint") + every("decor", "decor_dots")),
+                                       ("plain", every("polish", "polish_pink"))], skins),
+        hands("Hands: jewellery, skin", [("gold", ["ring=ring_gold", "bracelet=bracelet_gold"]),
+                                         ("pearl", ["ring=ring_pearl", "bracelet=bracelet_beads"]),
+                                         ("gem", ["ring=ring_gem", "bracelet=bracelet_charm"]),
+                                         ("hair", ["arm_hair=arm_hair"] + [f"splinter_{i}=splinter" for i in (1, 2, 3)])],
+              skins),
+        hands("Hands: wax", [("wax", ["arm_hair=arm_hair", "arm_wax=arm_wax"]), ("waxed", []), ("", []), ("", [])][:2],
+              skins),
+    ]
+    feet_spots = [(-1.4, 0.6), (1.4, 0.6), (-1.4, -4.0), (1.4, -4.0)]
+    feet = [("dirty", ["feet_dirt_l=feet_dirt", "feet_dirt_r=feet_dirt"]),
+            ("flower", ["drawing_l=drawing_flower", "drawing_r=drawing_flower", "toenails_l=toenails_pink", "toenails_r=toenails_pink"]),
+            ("heart", ["drawing_l=drawing_heart", "drawing_r=drawing_heart", "toenails_l=toenails_purple", "toenails_r=toenails_purple"]),
+            ("star", ["drawing_l=drawing_star", "drawing_r=drawing_star", "toenails_l=toenails_mint", "toenails_r=toenails_mint"])]
+    out.append(page("Feet", [character(f"feet {label}", "feet", skins[i], feet_spots[i], 0.5, atts)
+                             for i, (label, atts) in enumerate(feet)]))
+    return out

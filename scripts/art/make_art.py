@@ -10,15 +10,19 @@ import os
 sys.path.insert(0, os.path.dirname(__file__))
 
 import artboard  # noqa: E402
+import backgrounds  # noqa: E402
 import characters  # noqa: E402
+import closeups  # noqa: E402
 from svg import remove_stale  # noqa: E402
 
 
 def main():
     for body in ("girl", "boy"):
         characters.build(body)
-    artboard.build(characters.GIRL_LOOKS, characters.BOY_LOOKS, [], [])
-    remove_stale(["skeletons/girl", "skeletons/boy", "skeletons/face"])
+    closeups.hand_skeleton()
+    closeups.feet_skeleton()
+    artboard.build(characters.GIRL_LOOKS, characters.BOY_LOOKS, backgrounds.build(), artboard.closeup_pages(closeups))
+    remove_stale(["skeletons/girl", "skeletons/boy", "skeletons/face", "skeletons/hands", "skeletons/feet", "sprites/draw", "sprites/backgrounds"])
 
 
 if __name__ == "__main__":
