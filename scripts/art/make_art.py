@@ -13,14 +13,14 @@ import artboard  # noqa: E402
 import backgrounds  # noqa: E402
 import characters  # noqa: E402
 import closeups  # noqa: E402
+import docs  # noqa: E402
 from svg import remove_stale  # noqa: E402
 
 
 def main():
-    for body in ("girl", "boy"):
-        characters.build(body)
-    closeups.hand_skeleton()
-    closeups.feet_skeleton()
+    skeletons = [characters.build(body) for body in ("girl", "boy")]
+    skeletons += [closeups.hand_skeleton(), closeups.feet_skeleton()]
+    docs.write_layers(skeletons)
     artboard.build(characters.GIRL_LOOKS, characters.BOY_LOOKS, backgrounds.build(), artboard.closeup_pages(closeups))
     remove_stale(["skeletons/girl", "skeletons/boy", "skeletons/face", "skeletons/hands", "skeletons/feet", "sprites/draw", "sprites/backgrounds"])
 
