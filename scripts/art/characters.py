@@ -400,7 +400,8 @@ def slots(s, boy):
     sl("neck", "neck", "neck")
     sl("body", "body", "shirt")
     sl("cape", "body")
-    sl("hair_ends", "hair")
+    if not boy:
+        sl("hair_ends", "hair")
     sl("ear_l", att="ear"); sl("ear_r", att="ear")
     sl("ear_dirt_l"); sl("ear_dirt_r")
     sl("face", att="face")
