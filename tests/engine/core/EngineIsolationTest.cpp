@@ -31,7 +31,7 @@
 namespace mk::test {
 namespace {
 
-const char* kPicture = "skeletons/girl/face.svg";
+const char* kPicture = "sprites/showcase/star.svg";
 const char* kSkeleton = "skeletons/girl/girl.json";
 
 class WholeScreen : public IUiRaycaster {

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Paths.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
@@ -30,7 +31,7 @@ std::shared_ptr<const SkeletonData> Load(const std::string& name) {
   static std::map<std::string, std::shared_ptr<const SkeletonData>> cache;
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
-  auto result = SkeletonJson::Load(std::string(MAKEOVER_SOURCE_DIR) + "/content/skeletons/" + name + "/" + name + ".json");
+  auto result = SkeletonJson::Load(Paths::Content("skeletons/" + name + "/" + name + ".json"));
   for (const auto& e : result.errors) ADD_FAILURE() << e;
   return cache[name] = result.data;
 }
