@@ -42,5 +42,9 @@ void SetHaptics(std::unique_ptr<IHaptics> impl) {
   Impl() = impl ? std::move(impl) : std::make_unique<DesktopHaptics>();
 }
 
+void PlayHaptic(const std::string& pattern) { Haptics().PlayPattern(pattern); }
+
+void Vibrate() { Haptics().Vibrate(); }
+
 }  // namespace Platform
 }  // namespace mk

@@ -22,6 +22,9 @@ namespace Platform {
 IHaptics& Haptics();
 // Null restores the desktop implementation.
 void SetHaptics(std::unique_ptr<IHaptics> impl);
+// What the game calls: the installed haptics, each call a "haptic" line of the trace.
+void PlayHaptic(const std::string& pattern);
+void Vibrate();
 }  // namespace Platform
 
 // Test fake: every call in order, patterns by name and vibrations as "vibrate".

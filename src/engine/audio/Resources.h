@@ -42,6 +42,9 @@ std::optional<std::string> FindFile(std::string_view path, const std::string_vie
 // extension is listed, as content/-relative paths, ordered by file name
 // without extension and then by the extensions' order.
 std::vector<std::string> ListFiles(std::string_view folder, const std::string_view* extensions, size_t count);
+// Names of the folders directly in content/Resources/<folder>, sorted;
+// symbolic links are left out.
+std::vector<std::string> ListFolders(std::string_view folder);
 // Whether content/Resources/<folder> is a readable folder.
 bool IsFolder(std::string_view folder);
 

@@ -1,0 +1,5 @@
+#pragma once
+namespace mk {
+// Registers the music, sound and vibration managers with the content format.
+void RegisterAudioManagerTypes();
+}  // namespace mk

@@ -1,0 +1,5 @@
+#pragma once
+namespace mk {
+// Registers the panel building blocks' component types with the content format.
+void RegisterPanelTypes();
+}  // namespace mk
