@@ -35,22 +35,9 @@ struct SoundCache : EngineModule {
 
 SoundCache& Cache() { return Engine::Current()->Module<SoundCache>(); }
 
-// Names and the folder come from content: a sound is a file name, and
-// neither may walk out of the resources.
+// A sound is named by its file name: a name cannot reach into other folders.
 bool PlainName(std::string_view name) {
   return name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
-}
-
-bool PlainFolder(std::string_view folder) {
-  if (folder.empty() || folder.front() == '/' || folder.find('\\') != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= folder.size()) {
-    size_t end = std::min(folder.find('/', start), folder.size());
-    std::string_view part = folder.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 void LoadFolder(SoundCache& cache, const std::string& folder) {
@@ -108,7 +95,7 @@ AudioClipRef SoundManager::FindClip(std::string_view name, const std::string& re
   SoundCache& cache = Cache();
   std::string key(name);
   if (auto it = cache.allSounds.find(key); it != cache.allSounds.end()) return it->second;
-  if (PlainName(name) && PlainFolder(resource) && !cache.missingFiles.count(resource)) {
+  if (PlainName(name) && !cache.missingFiles.count(resource)) {
     if (AudioClipRef clip = Resources::Load<AudioClip>(resource)) {
       cache.allSounds.emplace(key, clip);
       return clip;
@@ -245,7 +232,7 @@ void SoundManager::LoadAllSounds(std::string_view folder) {
   SoundManager* m = instance_.Get();
   std::string path(folder.empty() && m ? std::string_view(m->soundPath) : folder);
   if (!Engine::Current()) return;
-  if (!PlainFolder(path) || !Resources::IsFolder(path)) {
+  if (path.empty() || !Resources::IsFolder(path)) {
     log::Error("[LoadAllSounds] " + path + " is not correct!?");
     return;
   }

@@ -87,8 +87,10 @@ std::vector<std::string> ListFiles(std::string_view folder, const std::string_vi
 std::vector<std::string> ListFolders(std::string_view folder) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (fs::directory_iterator it(Paths::Content(ResourcePath(folder)), ec), end; !ec && it != end; it.increment(ec))
-    // A linked folder could lead out of the content or back into itself.
+  Paths::ContentFile dir = Paths::ResolveContent(ResourcePath(folder));
+  if (!dir) return {};
+  for (fs::directory_iterator it(dir.path, ec), end; !ec && it != end; it.increment(ec))
+    // A linked folder could lead back into itself.
     if (it->is_directory(ec) && !it->is_symlink(ec)) out.push_back(it->path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
