@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Run.h"
+#include "audio/AudioManagerTypes.h"
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "engine/audio/Audio.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/UiTypes.h"
 #include "showcase/ShowcaseComponents.h"
 #include "showcase/ShowcaseUi.h"
+#include "showcase/SoundCheck.h"
 #include "showcase/ToolPlayground.h"
 #include "showcase/ArtBoard.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -31,6 +33,7 @@
 #include "engine/content/Prefab.h"
 #include "platform/Services.h"
 #include "tools/ToolTypes.h"
+#include "ui/panels/PanelTypes.h"
 
 namespace mk::app {
 
@@ -46,10 +49,13 @@ void RegisterAllTypes() {
   RegisterScratchTypes();
   RegisterUiTypes();
   RegisterBookTypes();
+  RegisterPanelTypes();
+  RegisterAudioManagerTypes();
   RegisterToolTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
   showcase::RegisterArtBoardTypes();
+  showcase::RegisterSoundCheckTypes();
 }
 
 void RegisterAllActions() { showcase::RegisterPlaygroundActions(); }

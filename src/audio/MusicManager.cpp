@@ -68,9 +68,9 @@ void MusicManager::OnSwitch(bool on) {
   // it on starts it, rather than raising the volume of a silent, idle player.
   AudioSource* s = audioSourceReal.Get();
   if (waitingForSwitch && !paused && s && !s->isPlaying()) {
-    Request r = *waitingForSwitch;
+    Request r = std::move(*waitingForSwitch);
     Tweens::KillTarget(s);
-    StartPlayer({}, r.time, r.loop, kSwitchOnFade);
+    StartPlayer(std::move(r.callback), r.time, r.loop, kSwitchOnFade);
     return;
   }
   FadeIn({}, MaxVolume(), kSwitchOnFade);
@@ -94,7 +94,7 @@ void MusicManager::Play(Done callback, float time, bool loop, float fadeTime, fl
     return;
   }
   if (!m->SwitchOn()) {
-    if (m->musicToggle) m->waitingForSwitch = Request{time, loop};
+    if (m->musicToggle) m->waitingForSwitch = Request{std::move(callback), time, loop};
     return;
   }
   m->StartPlayer(std::move(callback), time, loop, fadeTime);

@@ -32,7 +32,8 @@ class MusicManager : public Component {
   // once it really plays past `time`; `callback` hears whether it did within
   // 5 s. With `audioSourceRealDelay` > 0 this happens that many real seconds
   // later, from `time`, whatever the switch says. Otherwise it needs the music
-  // switch on; when the switch is off the start waits until it is turned on.
+  // switch on; when the switch is off the start (and its callback) waits
+  // until it is turned on.
   static void Play(Done callback, float time, bool loop, float fadeTime, float audioSourceRealDelay);
   // Pauses the player while music is on.
   static void Pause();
@@ -56,6 +57,7 @@ class MusicManager : public Component {
 
  private:
   struct Request {
+    Done callback;
     float time;
     bool loop;
   };

@@ -82,11 +82,12 @@ TEST_F(MusicManagerTest, MusicOffAtStartStartsWhenSwitchedOn) {
   MusicManager::UnPause(2);  // a level starts
   Frames(60);
   EXPECT_EQ(Voice(), nullptr) << "off: nothing plays";
+  EXPECT_TRUE(outcomes.empty());
   musicSwitch->SetIsOn(true);
   ASSERT_NE(Voice(), nullptr);
   Frames(10);
   EXPECT_FLOAT_EQ(source->volume, 0.75f);
-  EXPECT_TRUE(outcomes.empty()) << "the loader's call was answered by doing nothing";
+  EXPECT_EQ(outcomes, std::vector<bool>{true}) << "the loader's call is answered once the track plays";
 }
 
 TEST_F(MusicManagerTest, LevelStartsDipTheVolumeAndPauseHoldsThePosition) {
