@@ -4,8 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Describe.h"
 #include "engine/audio/AudioTweens.h"
+#include "engine/content/Describe.h"
 #include "engine/tween/Tweens.h"
 #include "ui/panels/UIToggle.h"
 
@@ -84,13 +84,16 @@ void MusicManager::Play(Done callback, float time, bool loop, float fadeTime, fl
   m->waitingForSwitch.reset();
   if (audioSourceRealDelay > 0) {
     Ref<MusicManager> self = m;
-    Tweens::DelayedCall(audioSourceRealDelay, [self, callback, time, loop, fadeTime] {
-      MusicManager* mm = self.Get();
-      AudioSource* src = mm ? mm->audioSourceReal.Get() : nullptr;
-      if (!src) return;
-      src->SetTime(time);
-      mm->StartPlayer(callback, time, loop, fadeTime);
-    }).SetId(kTweenId).SetTarget(*s);
+    Tweens::DelayedCall(audioSourceRealDelay,
+                        [self, callback, time, loop, fadeTime] {
+                          MusicManager* mm = self.Get();
+                          AudioSource* src = mm ? mm->audioSourceReal.Get() : nullptr;
+                          if (!src) return;
+                          src->SetTime(time);
+                          mm->StartPlayer(callback, time, loop, fadeTime);
+                        })
+        .SetId(kTweenId)
+        .SetTarget(*s);
     return;
   }
   if (!m->SwitchOn()) {

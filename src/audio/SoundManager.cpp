@@ -70,10 +70,8 @@ void SoundManager::OnDestroy() {
 void SoundManager::Start() {
   for (int i = 0; i < soundObjTempList; ++i) soundObjList.push_back(MakeSoundObj("SoundObj"));
   if (loadAllSoundsAtStart) LoadAllSounds();
-  if (Toggle* t = soundToggle.Get())
-    t->onValueChanged.AddListener(*this, [this](bool on) { ToggleSound(on); });
-  else
-    log::Warn(std::string(kTag) + " soundToggle NULL");
+  if (Toggle* t = soundToggle.Get()) t->onValueChanged.AddListener(*this, [this](bool on) { ToggleSound(on); });
+  else log::Warn(std::string(kTag) + " soundToggle NULL");
   bool soundOn = !soundToggle || UIToggle::StateOf(*soundToggle);
   if (!soundIntro.empty() && soundOn && MusicManager::IsOn()) Play(soundIntro);
 }

@@ -26,12 +26,12 @@ class Toggle;
 
 class SoundManager : public Component {
  public:
-  bool loadAllSoundsAtStart = true;  // preload the sound folder (and its sub-folders) at the first run
-  std::string soundPath = "Sounds";  // resource folder of the clips
+  bool loadAllSoundsAtStart = true;      // preload the sound folder (and its sub-folders) at the first run
+  std::string soundPath = "Sounds";      // resource folder of the clips
   std::string soundIntro = "sfx_intro";  // played once at start-up; empty: none
-  Ref<Toggle> soundToggle;           // the settings panel's sound switch; empty counts as on
-  int soundObjTempList = 10;         // reusable players made at the first run
-  Ref<GameObject> parrentTransform;  // parent of every player; empty: this object
+  Ref<Toggle> soundToggle;               // the settings panel's sound switch; empty counts as on
+  int soundObjTempList = 10;             // reusable players made at the first run
+  Ref<GameObject> parrentTransform;      // parent of every player; empty: this object
 
   // The live manager, or null.
   static SoundManager* instance();

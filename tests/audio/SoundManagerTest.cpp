@@ -142,9 +142,8 @@ TEST_F(SoundManagerTest, AMissingClipIsLoggedOncePerNameAndTheGameGoesOn) {
     Frames(1);
   }
   for (const char* name : {"[Nope]", "[Gone]", "[../Secret]"})
-    EXPECT_EQ(logs.Count(std::string("[SoundManager]  There is no sound file with the name ") + name,
-                         log::Level::Warning),
-              1)
+    EXPECT_EQ(
+        logs.Count(std::string("[SoundManager]  There is no sound file with the name ") + name, log::Level::Warning), 1)
         << name;
   EXPECT_TRUE(Audio::Virtual()->Playing().empty());
   SoundManager::PlayBattle("tick", false);
