@@ -49,8 +49,16 @@ std::optional<std::string> UnderContent(const std::string& file) {
   return std::nullopt;
 }
 
-std::vector<std::string> Check(const std::string& rel, const std::string& text) {
-  std::vector<std::string> errors;
+// What is wrong with a file, and what is only worth a note: a picture a
+// catalogue names that is not there yet (the game shows a placeholder; level
+// thumbnails and backgrounds come later than the catalogue listing them).
+struct Findings {
+  std::vector<std::string> problems, notes;
+};
+
+Findings Check(const std::string& rel, const std::string& text) {
+  Findings found;
+  std::vector<std::string>& errors = found.problems;
   switch (KindOf(rel)) {
     case FileKind::Tree: {
       PrefabResult r = Prefabs::FromText(text, rel);
@@ -71,11 +79,19 @@ std::vector<std::string> Check(const std::string& rel, const std::string& text) 
       break;
     }
     case FileKind::Stages: StagesAsset::FromJsonText(text, rel, errors); break;
-    case FileKind::Thumbnails: ThumbnailManager::FromJsonText(text, rel, errors); break;
+    case FileKind::Thumbnails:
+      if (auto catalogue = ThumbnailManager::FromJsonText(text, rel, errors)) {
+        for (const auto* list : {&catalogue->thumbnailsLevel, &catalogue->backgroundLevel, &catalogue->beforeLevel,
+                                 &catalogue->thumbnailItem})
+          for (const PictureRef& picture : *list)
+            if (!FileExists(Paths::ResolveContent(picture.file).path))
+              found.notes.push_back(rel + ": picture \"" + picture.file + "\" is not there (a placeholder shows)");
+      }
+      break;
     case FileKind::GameConfig: GameConfigFromJsonText(text, rel, errors); break;
     case FileKind::Unknown: errors.push_back(rel + ": not a content file validate knows"); break;
   }
-  return errors;
+  return found;
 }
 
 }  // namespace
@@ -100,7 +116,7 @@ int Validate(const std::vector<std::string>& files) {
   RegisterAllTypes();
   Engine engine;
   RegisterAllActions();
-  int problems = 0;
+  int problems = 0, notes = 0;
   for (const std::string& file : list) {
     // Accept paths under the content roots as well as paths relative to the
     // working folder; a file outside content/ is checked under its own name.
@@ -117,12 +133,14 @@ int Validate(const std::vector<std::string>& files) {
       ++problems;
       continue;
     }
-    for (auto& e : Check(rel, *text)) {
-      std::printf("%s\n", e.c_str());
-      ++problems;
-    }
+    Findings found = Check(rel, *text);
+    for (auto& e : found.problems) std::printf("%s\n", e.c_str());
+    for (auto& n : found.notes) std::printf("note: %s\n", n.c_str());
+    problems += static_cast<int>(found.problems.size());
+    notes += static_cast<int>(found.notes.size());
   }
-  std::printf("validate: %zu file(s), %d problem(s)\n", list.size(), problems);
+  const std::string noted = notes ? ", " + std::to_string(notes) + " note(s)" : "";
+  std::printf("validate: %zu file(s), %d problem(s)%s\n", list.size(), problems, noted.c_str());
   return problems == 0 ? 0 : 1;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Paths.h"
+
 namespace mk {
 
 const PictureRef* ThumbnailManager::Find(const std::vector<PictureRef>& list, const std::string& name) {
@@ -67,7 +69,12 @@ std::shared_ptr<ThumbnailManager> ThumbnailManager::FromJsonText(const std::stri
         errors.push_back(file + ": " + key + "[" + std::to_string(i) + "]: expected a picture file");
         continue;
       }
-      list->push_back(PictureRef::FromFile(value[i].get<std::string>()));
+      const std::string picture = value[i].get<std::string>();
+      if (Paths::ContentFile under = Paths::ResolveContent(picture); !under) {
+        errors.push_back(file + ": " + key + "[" + std::to_string(i) + "]: picture \"" + picture + "\" " + under.error);
+        continue;
+      }
+      list->push_back(PictureRef::FromFile(picture));
     }
   }
   return errors.size() == before ? out : nullptr;
