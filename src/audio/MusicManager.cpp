@@ -80,20 +80,22 @@ void MusicManager::Play(Done callback, float time, bool loop, float fadeTime, fl
   MusicManager* m = instance_.Get();
   AudioSource* s = m ? m->audioSourceReal.Get() : nullptr;
   if (!s) return;
+  // A newer Play replaces an older one, also one still waiting for its delay.
   Tweens::KillTarget(s);
+  Tweens::KillTarget(m);
   m->waitingForSwitch.reset();
   if (audioSourceRealDelay > 0) {
-    Ref<MusicManager> self = m;
+    // Bound to the manager, not the player: fades (a flip of the switch) kill
+    // the player's tweens and must not cancel the start.
     Tweens::DelayedCall(audioSourceRealDelay,
-                        [self, callback, time, loop, fadeTime] {
-                          MusicManager* mm = self.Get();
-                          AudioSource* src = mm ? mm->audioSourceReal.Get() : nullptr;
+                        [m, callback, time, loop, fadeTime] {
+                          AudioSource* src = m->audioSourceReal.Get();
                           if (!src) return;
                           src->SetTime(time);
-                          mm->StartPlayer(callback, time, loop, fadeTime);
+                          m->StartPlayer(callback, time, loop, fadeTime);
                         })
         .SetId(kTweenId)
-        .SetTarget(*s);
+        .SetTarget(*m);
     return;
   }
   if (!m->SwitchOn()) {

@@ -180,5 +180,22 @@ TEST_F(MusicManagerTest, WithoutASwitchOnlyADelayedPlayStartsTheTrack) {
   EXPECT_FLOAT_EQ(source->volume, 0.f) << "without a switch the watch does not fade in";
 }
 
+TEST_F(MusicManagerTest, ADelayedStartSurvivesAFlipOfTheSwitchAndALaterPlayReplacesIt) {
+  Music(true);
+  MusicManager::Play([this](bool ok) { outcomes.push_back(ok); }, 0, true, 0.5f, 1.f);
+  Frames(20);
+  musicSwitch->SetIsOn(false);
+  musicSwitch->SetIsOn(true);
+  Frames(50);
+  ASSERT_NE(Voice(), nullptr) << "started 1 s after the call";
+  Frames(5);
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+
+  MusicManager::Play([this](bool ok) { outcomes.push_back(ok); }, 0, true, 0.5f, 1.f);
+  PlayAsTheLoaderDoes();
+  Frames(120);
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, true})) << "the delayed call was replaced";
+}
+
 }  // namespace
 }  // namespace mk::test
