@@ -17,6 +17,7 @@ struct Options {
   bool offline = false;
   std::string lang;
   std::string scene = "scenes/Showcase.scene.json";
+  std::string trace;  // JSON-lines trace of the run, when set
 };
 
 }  // namespace mk::app

@@ -29,6 +29,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Preferences.h"
+#include "engine/Trace.h"
 #include "engine/WallClock.h"
 #include "engine/content/Prefab.h"
 #include "platform/Services.h"
@@ -80,9 +81,14 @@ int RunGame(const Options& opt) {
   const bool headless = opt.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   const double step = opt.stepMs / 1000.0;
 
+  if (!opt.trace.empty() && !Trace::Open(opt.trace)) {
+    std::fprintf(stderr, "makeover: cannot write the trace %s\n", opt.trace.c_str());
+    return 1;
+  }
   Audio::Init(headless);
   int code = RunEngine(opt, headless, step);
   Audio::Shutdown();
+  Trace::Close();
   return code;
 }
 

@@ -1,7 +1,9 @@
 #include "core/EventDispatcher.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/Trace.h"
 #include "engine/content/Describe.h"
 
 namespace mk {
@@ -48,7 +50,26 @@ EventConnection EventDispatcher::RegisterListener(EventID eventID, EventCallback
   return c;
 }
 
+namespace {
+// The payload as JSON when it is a plain value; records and scene objects are null.
+void TraceEvent(EventID eventID, const EventParam& param) {
+  Trace::Line line("event");
+  if (const char* name = EventIdName(eventID)) line.Str("name", name);
+  else line.Str("name", std::to_string(static_cast<int32_t>(eventID)));
+  if (auto* b = std::any_cast<bool>(&param)) line.Bool("arg", *b);
+  else if (auto* i = std::any_cast<int>(&param)) line.Int("arg", *i);
+  else if (auto* l = std::any_cast<long>(&param)) line.Int("arg", *l);
+  else if (auto* ll = std::any_cast<long long>(&param)) line.Int("arg", *ll);
+  else if (auto* f = std::any_cast<float>(&param)) line.Num("arg", *f);
+  else if (auto* d = std::any_cast<double>(&param)) line.Num("arg", *d);
+  else if (auto* s = std::any_cast<std::string>(&param)) line.Str("arg", *s);
+  else if (auto* c = std::any_cast<const char*>(&param)) line.Str("arg", *c ? *c : "");
+  else line.Null("arg");
+}
+}  // namespace
+
 void EventDispatcher::PostEvent(EventID eventID, const EventParam& param) {
+  if (Trace::On()) TraceEvent(eventID, param);
   // Each band is looked up only when its turn comes, so changes made by an
   // earlier band's handlers are already seen by a later band.
   PostEvent(_earlyListeners, eventID, param);

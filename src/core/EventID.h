@@ -48,6 +48,9 @@ enum class EventID : int32_t {
   LoadFirebaseDone = 300,
 };
 
+// The identifier's name ("InitLevel"), or null for an unlisted value.
+const char* EventIdName(EventID id);
+
 // Priority bands: Early handlers run before Normal, Normal before Late.
 enum class EventType : int32_t { Early = 0, Normal = 1, Late = 2 };
 

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
 #include "engine/Scene.h"
+#include "engine/Trace.h"
 #include "engine/WallClock.h"
 
 namespace mk {
@@ -106,6 +107,7 @@ void Engine::Frame(double realDelta) {
   time_.unscaledTime += realDelta;
   time_.time += gameDelta;
   WallClock::Advance(*this, realDelta);
+  Trace::Tick(time_.frameCount, time_.unscaledTime);
 
   // 2. Platform events: window, focus, pointer input and its callbacks.
   RunSystems(FramePhase::PlatformEvents);

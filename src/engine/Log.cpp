@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/Trace.h"
+
 namespace mk::log {
 
 namespace {
@@ -46,10 +48,14 @@ spdlog::logger& Console() {
 
 void Write(Level level, std::string_view message) {
   State& s = S();
-  std::lock_guard lock(s.mutex);
-  if (level >= s.consoleLevel) Console().log(ToSpd(level), "{}", message);
-  if (s.file) s.file->log(ToSpd(level), "{}", message);
-  for (Capture* c : s.captures) c->lines_.push_back({level, std::string(message)});
+  {
+    std::lock_guard lock(s.mutex);
+    if (level >= s.consoleLevel) Console().log(ToSpd(level), "{}", message);
+    if (s.file) s.file->log(ToSpd(level), "{}", message);
+    for (Capture* c : s.captures) c->lines_.push_back({level, std::string(message)});
+  }
+  if (level >= Level::Warning && Trace::On())
+    Trace::Line("log").Str("level", level == Level::Warning ? "warn" : "error").Str("msg", message);
 }
 
 void OpenFile(const std::string& path) {
