@@ -1,0 +1,36 @@
+#include "level/SlotChange.h"
+
+#include <exception>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/content/Describe.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace mk {
+
+void SlotChange::Describe(Fields<SlotChange>& f) {
+  f.Field("slotChange", &SlotChange::slotChange).Field("slotAttachment", &SlotChange::slotAttachment);
+}
+
+void ApplySlotChanges(SkeletonAnimation* character, const std::vector<SlotChange>& changes, std::string_view where) {
+  if (changes.empty()) return;
+  Skeleton* skeleton = character && character->IsAlive() ? character->skeleton() : nullptr;
+  if (!skeleton) {
+    log::Warn("[Level] " + std::string(where) + ": no character skeleton; " + std::to_string(changes.size()) +
+              " slot change(s) skipped");
+    return;
+  }
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const SlotChange& c = changes[i];
+    try {
+      skeleton->SetAttachment(c.slotChange, c.slotAttachment);
+    } catch (const std::exception& e) {
+      log::Warn("[Level] " + std::string(where) + "[" + std::to_string(i) + "]: slot \"" + c.slotChange +
+                "\", attachment \"" + c.slotAttachment + "\" skipped: " + e.what());
+    }
+  }
+}
+
+}  // namespace mk

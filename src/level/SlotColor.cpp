@@ -1,0 +1,33 @@
+#include "level/SlotColor.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/content/Describe.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace mk {
+
+void SlotColor::Describe(Fields<SlotColor>& f) {
+  f.Field("slotChange", &SlotColor::slotChange).Field("color", &SlotColor::color);
+}
+
+void ApplySlotColors(SkeletonAnimation* character, const std::vector<SlotColor>& colors, std::string_view where) {
+  if (colors.empty()) return;
+  Skeleton* skeleton = character && character->IsAlive() ? character->skeleton() : nullptr;
+  if (!skeleton) {
+    log::Warn("[Level] " + std::string(where) + ": no character skeleton; " + std::to_string(colors.size()) +
+              " slot colour(s) skipped");
+    return;
+  }
+  for (size_t i = 0; i < colors.size(); ++i) {
+    if (Slot* slot = skeleton->FindSlot(colors[i].slotChange)) {
+      slot->color = colors[i].color;
+    } else {
+      log::Warn("[Level] " + std::string(where) + "[" + std::to_string(i) + "]: no slot \"" + colors[i].slotChange +
+                "\"; colour skipped");
+    }
+  }
+}
+
+}  // namespace mk
