@@ -16,7 +16,8 @@ struct Options {
   std::string dataDir;
   bool offline = false;
   std::string lang;
-  std::string scene = "scenes/Showcase.scene.json";
+  std::string scene = "scenes/Game.scene.json";
+  std::optional<int32_t> level;  // stage index to start at
   std::string trace;  // JSON-lines trace of the run, when set
 };
 

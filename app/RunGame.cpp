@@ -35,6 +35,10 @@
 #include "platform/Services.h"
 #include "tools/ToolTypes.h"
 #include "ui/panels/PanelTypes.h"
+#include "game/LevelManager.h"
+#include "level/LevelTypes.h"
+#include "engine/Scene.h"
+#include "engine/GameObject.h"
 
 namespace mk::app {
 
@@ -49,6 +53,8 @@ void RegisterAllTypes() {
   RegisterSkeletonTypes();
   RegisterScratchTypes();
   RegisterUiTypes();
+  RegisterLevelTypes();
+  RegisterGameTypes();
   RegisterBookTypes();
   RegisterPanelTypes();
   RegisterAudioManagerTypes();
@@ -116,6 +122,10 @@ int RunEngine(const Options& opt, bool headless, double step) {
 
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");
+  if (opt.level) {
+    if (LevelManager* levels = engine.scene().FindObjectOfType<LevelManager>(true)) levels->startStageIndex = *opt.level;
+    else log::Warn("[Game] --level: the scene " + opt.scene + " has no level manager");
+  }
 
   auto started = std::chrono::steady_clock::now();
   if (headless) {

@@ -15,6 +15,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "level/LevelMakeUp.h"
+#include "level/LevelValidator.h"
 
 #include "Run.h"
 
@@ -65,6 +67,13 @@ Findings Check(const std::string& rel, const std::string& text) {
       errors = r.errors;
       // What a run would survive (a missing picture) is a problem here all the same.
       errors.insert(errors.end(), r.warnings.begin(), r.warnings.end());
+      // Level files, and any tree whose root is a level, must also be playable.
+      std::string name = std::filesystem::path(rel).filename().string();
+      const bool level = name.ends_with(".level.json") || rel.starts_with("levels/");
+      if (r.root && (level || r.root->GetComponent<LevelMakeUp>())) {
+        auto rules = LevelValidator::Check(*r.root, rel);
+        errors.insert(errors.end(), rules.begin(), rules.end());
+      }
       if (r.root) r.root->scene().DestroyImmediate(r.root);
       break;
     }

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--offline", opt.offline, "Behave as if no network were available");
   cli.add_option("--lang", opt.lang, "Language name, e.g. English or Vietnamese");
   cli.add_option("--scene", opt.scene, "Scene file under content/ to start in");
+  cli.add_option("--level", opt.level, "Start at the stage with this index, locked or not")->check(CLI::NonNegativeNumber);
   cli.add_option("--trace", opt.trace, "Write what happens to FILE, one JSON object per line");
 
   auto* save = cli.add_subcommand("save", "Save-file tools");

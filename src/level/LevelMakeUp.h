@@ -156,7 +156,7 @@ class LevelMakeUp : public Component {
   void StopStepSounds();
   void TraceSave();
 
-  std::vector<std::pair<EventID, EventCallback>> handlers_;
+  std::vector<EventConnection> handlers_;
   std::set<std::string> warned_;
   std::set<MakeupStep> resolvedMainSub_;  // main/sub kinds already cut down to one variant
   bool choiceOffered_ = false;  // SelectItem posted, no first ChooseItem yet

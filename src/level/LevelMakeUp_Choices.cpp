@@ -53,7 +53,7 @@ void LevelMakeUp::ChooseItemHandler(const EventParam& param) {
   // The character shows that item's finished look without playing it again.
   ApplySlotChanges(character.Get(), CurrentRecord()->changeSlot, Where() + " changeSlot");
   Ref<LevelMakeUp> self(this);
-  TimerManager::DelayCall(kConfirmAgainDelay, [self] {
+  TimerManager::DelayCall(this, kConfirmAgainDelay, [self] {
     if (self) EventDispatcher::Instance()->PostEvent(EventID::RequestConfirmItem);
   });
 }

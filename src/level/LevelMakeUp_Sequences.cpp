@@ -77,7 +77,7 @@ Routine LevelMakeUp::DisplayFinal(bool skip) {
     const float away = t->DisplayToolFlyAway(skip);
     Ref<DragDrop> tool = step->tool;
     toolHideTarget_ = tool;
-    toolHideCall_ = TimerManager::DelayCall(away, [tool] {
+    toolHideCall_ = TimerManager::DelayCall(t, away, [tool] {
       if (DragDrop* d = tool.Get()) d->gameObject().SetActive(false);
     });
   }

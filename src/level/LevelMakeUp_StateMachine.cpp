@@ -61,24 +61,21 @@ void LevelMakeUp::Describe(Fields<LevelMakeUp>& f) {
 
 void LevelMakeUp::OnEnable() {
   auto& bus = *EventDispatcher::Instance();
-  handlers_ = {
-      {EventID::HideSplash, EventCallback::Of(this, &LevelMakeUp::HideSplashHandler)},
-      {EventID::WinDraw, EventCallback::Of(this, &LevelMakeUp::WinDrawHandler)},
-      {EventID::ChooseItem, EventCallback::Of(this, &LevelMakeUp::ChooseItemHandler)},
-      {EventID::ConfirmItem, EventCallback::Of(this, &LevelMakeUp::ConfirmItemHandler)},
-      {EventID::ConfirmMainItem, EventCallback::Of(this, &LevelMakeUp::ConfirmMainItemHandler)},
-      {EventID::CurlSuccess, EventCallback::Of(this, &LevelMakeUp::CurlSuccessHandler)},
-      {EventID::ContinueFinish, EventCallback::Of(this, &LevelMakeUp::ContinueFinishHandler)},
+  const std::pair<EventID, void (LevelMakeUp::*)(const EventParam&)> handlers[] = {
+      {EventID::HideSplash, &LevelMakeUp::HideSplashHandler},
+      {EventID::WinDraw, &LevelMakeUp::WinDrawHandler},
+      {EventID::ChooseItem, &LevelMakeUp::ChooseItemHandler},
+      {EventID::ConfirmItem, &LevelMakeUp::ConfirmItemHandler},
+      {EventID::ConfirmMainItem, &LevelMakeUp::ConfirmMainItemHandler},
+      {EventID::CurlSuccess, &LevelMakeUp::CurlSuccessHandler},
+      {EventID::ContinueFinish, &LevelMakeUp::ContinueFinishHandler},
   };
-  for (auto& [id, cb] : handlers_) bus.RegisterListener(id, cb, EventType::Normal);
+  for (auto& [id, handler] : handlers)
+    handlers_.push_back(bus.RegisterListener(id, EventCallback::Of(this, handler), EventType::Normal));
 }
 
-void LevelMakeUp::OnDisable() {
-  // At scene teardown the bus may already be gone.
-  if (EventDispatcher::HasInstance())
-    for (auto& [id, cb] : handlers_) EventDispatcher::Instance()->RemoveListener(id, cb);
-  handlers_.clear();
-}
+// The connections take themselves off the bus, also when it is already gone.
+void LevelMakeUp::OnDisable() { handlers_.clear(); }
 
 void LevelMakeUp::Start() {
   listHint.clear();

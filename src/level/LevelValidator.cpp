@@ -129,12 +129,14 @@ class Checker {
       if (s.specialStep) StepError(i, "specialStep", "the first step is entered directly and cannot be the special step");
     }
     if (!(s.zoomIn > 0)) StepError(i, "zoomIn", "the zoom must be greater than 0");
-    if (!s.origin) StepError(i, "origin", "the step has no working point");
-    CheckTool(i, s);
+    // An automatic step runs by itself: it needs neither a working point nor an area.
+    const bool automatic = s.makeupStepType == MakeupStepType::AUTO;
+    if (!s.origin && !automatic) StepError(i, "origin", "the step has no working point");
+    if (s.tool || !automatic) CheckTool(i, s);
 
     for (size_t a = 0; a < s.stepInfo.size(); ++a)
       if (!s.stepInfo[a]) StepError(i, "stepInfo[" + std::to_string(a) + "]", "empty target area");
-    if (s.stepInfo.empty())
+    if (s.stepInfo.empty() && (!automatic || copies))
       StepError(i, "stepInfo", copies ? "a copying step needs a first target area of its own to copy from"
                                       : "the step has no target area");
 
