@@ -383,6 +383,8 @@ Routine LevelMakeUp::ToolNormalSetup(Ref<MakeupStepInfo> info) {
   MakeupStepData* step = CurrentRecord();
   MakeupStepInfo* area = info.Get();
   if (!step || !area) co_return;
+  // Replayed means done: later rules that ask whether an area is finished get the truth.
+  area->isFinish = true;
   if (ScratchLayer* sc = area->sc.Get()) {
     if (step->makeupStepType == MakeupStepType::ERASE) sc->Fill();
     else if (step->makeupStepType == MakeupStepType::RESTORE) sc->Clear();

@@ -1,1 +1,90 @@
-#include <gtest/gtest.h>
+#include "../level/LevelFixture.h"
+#include "engine/content/ContentLoader.h"
+#include "game/LevelManager.h"
+
+namespace mk::test {
+namespace {
+
+class LevelManagerTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    RegisterGameTypes();
+  }
+  // The level manager and its container; the data manager is created after it, as in the game scene.
+  LevelManager* MakeManager(std::vector<std::string> stages, int32_t startStage = -1) {
+    GameObject* levels = Create("Levels");
+    manager = Create("Level Manager")->AddComponent<LevelManager>();
+    manager->levelTransform = levels;
+    manager->hintCircle = Create("Hint", nullptr, false);
+    manager->startStageIndex = startStage;
+    GameObject* o = Create("Data");
+    DataManager* data = o->AddComponent<DataManager>();
+    StagesAsset::List list;
+    for (size_t i = 0; i < stages.size(); ++i) {
+      auto s = std::make_shared<StageData>();
+      s->name = s->id = stages[i];
+      s->index = static_cast<int32_t>(i);
+      s->level = static_cast<int32_t>(i) + 1;
+      s->isUnlocked = i == 0;
+      list.push_back(s);
+    }
+    data->stagesAsset = std::make_shared<StagesAsset>(list);
+    data->thumbnailAsset = std::make_shared<ThumbnailManager>();
+    data->gameConfig = std::make_shared<GameConfig>();
+    return manager;
+  }
+  // Frames until the loads on the worker have come back and a level stands.
+  LevelMakeUp* RunToLevel() {
+    RunUntil([&] {
+      ContentLoader::WaitIdle();
+      return manager->levelInstance.Get() != nullptr;
+    });
+    return manager->levelInstance.Get();
+  }
+  LevelManager* manager = nullptr;
+};
+
+TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderTheContainer) {
+  MakeManager({"Level_1"});
+  auto& info = Listen(EventID::InitLevelInfo);
+  LevelMakeUp* level = RunToLevel();
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->gameObject().name(), "Level_1");
+  EXPECT_EQ(level->transform().parent(), &manager->levelTransform->transform());
+  EXPECT_EQ(level->hintCircle, manager->hintCircle);
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(std::any_cast<Ref<LevelMakeUp>>(info[0]), level);
+  EXPECT_EQ(logs.Count("INIT Level_1"), 1);
+
+  // The next InitLevel replaces it.
+  Ref<LevelMakeUp> first(level);
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  Frames(1);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(manager->levelTransform->transform().childCount(), 0);
+  ASSERT_TRUE(RunToLevel());
+  EXPECT_EQ(manager->levelTransform->transform().childCount(), 1);
+}
+
+TEST_F(LevelManagerTest, AStageWithoutALevelFallsBackToTheFirstLevel) {
+  MakeManager({"Level_77"});
+  LevelMakeUp* level = RunToLevel();
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->gameObject().name(), "Level_1");
+  EXPECT_EQ(manager->stepTry, 1);
+  EXPECT_EQ(logs.Count("[LevelManager] the level could not be loaded; trying Level_1 (1 of 3)"), 1);
+}
+
+TEST_F(LevelManagerTest, AStartStageIsMadeCurrentLockedOrNotWithoutUnlockingIt) {
+  MakeManager({"Level_77", "Level_1"}, 1);
+  LevelMakeUp* level = RunToLevel();
+  ASSERT_TRUE(level);
+  auto stage = DataManager::Instance()->CurrentStage();
+  EXPECT_EQ(stage->index, 1);
+  EXPECT_FALSE(stage->isUnlocked);
+  EXPECT_EQ(manager->stepTry, 0) << "Level_1 was loaded as itself, not as a fallback";
+}
+
+}  // namespace
+}  // namespace mk::test

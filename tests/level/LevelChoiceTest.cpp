@@ -1,0 +1,110 @@
+#include "LevelFixture.h"
+#include "level/SelectItemInfo.h"
+#include "engine/skeleton/Skeleton.h"
+
+namespace mk::test {
+namespace {
+
+using K = MakeupStep;
+
+class LevelChoice : public LevelTest {
+ protected:
+  void Post(EventID id, const EventParam& p = {}) { EventDispatcher::Instance()->PostEvent(id, p); }
+  std::string Mouth() { return std::string(level->character->skeleton()->FindSlot("mouth")->AttachmentName()); }
+};
+
+TEST_F(LevelChoice, AChosenItemIsPlayedComparedWithAnotherAndTheShownOneIsSavedOnConfirm) {
+  MakeData();
+  Saved({{0, K::FOUNDATION}});
+  Load("Choice.level.json");
+  auto& offers = Listen(EventID::SelectItem);
+  auto& requests = Listen(EventID::RequestConfirmItem);
+  RunUntil([&] { return !offers.empty() && !level->isSetup; });
+  const auto& offer = std::any_cast<const SelectItemInfo&>(offers[0]);
+  EXPECT_EQ(offer.step, K::LIPSTICK);
+  EXPECT_EQ(offer.multipleCount, 3);
+
+  Post(EventID::ChooseItem, 3);  // no such item
+  Post(EventID::ConfirmItem);    // nothing was played
+  EXPECT_EQ(logs.Count("ChooseItem 3 ignored, the choice has 3 item(s)"), 1);
+  EXPECT_EQ(logs.Count("ConfirmItem ignored"), 1);
+  EXPECT_EQ(Stage().saveStep->size(), 1u);
+
+  Post(EventID::ChooseItem, 2);
+  ASSERT_TRUE(RunToIdle(3));
+  Post(EventID::ChooseItem, 0);  // while the item is played: ignored
+  EXPECT_EQ(level->currentStep, 3);
+  PutToolAt(3, TargetOf(3, 0));
+  RunUntil([&] { return level->gameState == GameState::PAUSE && !requests.empty(); });
+  EXPECT_EQ(Stage().saveStep->size(), 1u) << "a played item is saved only when confirmed";
+  EXPECT_FALSE(Area(3, 0).gameObject().activeSelf());
+  EXPECT_EQ(Mouth(), "mouth_smile");
+
+  // Another item shows its finished look without being played, and asks again 1.5 s later.
+  Post(EventID::ChooseItem, 1);
+  EXPECT_EQ(level->currentStep, 2);
+  EXPECT_EQ(Mouth(), "mouth_neutral");
+  EXPECT_EQ(level->gameState, GameState::PAUSE);
+  Frames(89);
+  EXPECT_EQ(requests.size(), 1u);
+  Frames(2);
+  EXPECT_EQ(requests.size(), 2u);
+
+  Post(EventID::ConfirmItem);
+  EXPECT_EQ(*Stage().saveStep, (std::vector<StageStepData>{{0, K::FOUNDATION}, {2, K::LIPSTICK}}));
+  Post(EventID::ConfirmItem);
+  EXPECT_EQ(Stage().saveStep->size(), 2u) << "a second confirmation saves nothing";
+  ASSERT_TRUE(RunToIdle(4));
+}
+
+// HandleMainSubStep over a group of c HAIR records between two other steps.
+TEST_F(LevelChoice, AMainSubGroupKeepsTheHalfThatMatchesTheSpecialStepAnswer) {
+  const struct {
+    int count;
+    bool performed;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {4, true, {"H0", "H1"}}, {4, false, {"H2", "H3"}}, {3, true, {"H0"}},
+      {3, false, {"H1", "H2"}}, {1, true, {}},          {1, false, {"H0"}},
+  };
+  for (auto& c : cases) {
+    auto* l = Create("Level")->AddComponent<LevelMakeUp>();
+    l->stepDatas.resize(1);
+    for (int i = 0; i < c.count; ++i) {
+      MakeupStepData d;
+      d.name = "H" + std::to_string(i);
+      d.makeupStep = K::HAIR;
+      d.mainSubStep = true;
+      l->stepDatas.push_back(d);
+    }
+    l->stepDatas.emplace_back().makeupStep = K::BLUSH;
+    l->currentStep = 1;
+    l->isContinueSpecialStep = c.performed;
+    l->HandleMainSubStep();
+    // A group is cut down once, however often its records are reached.
+    if (l->CurrentRecord()->makeupStep == K::HAIR) l->HandleMainSubStep();
+    std::vector<std::string> kept;
+    for (auto& d : l->stepDatas)
+      if (d.makeupStep == K::HAIR) kept.push_back(d.name);
+    EXPECT_EQ(kept, c.kept) << c.count << (c.performed ? " performed" : " declined");
+    EXPECT_EQ(l->stepDatas.size(), 2 + c.kept.size());
+    EXPECT_EQ(l->currentStep, 1);
+    l->gameObject().scene().DestroyImmediate(&l->gameObject());
+  }
+}
+
+TEST_F(LevelChoice, AMainSubGroupCutAwayAtTheEndOfTheListLeadsToTheWin) {
+  auto& win = Listen(EventID::WinLevel);
+  auto* l = Create("Level")->AddComponent<LevelMakeUp>();
+  l->stepDatas.resize(2);
+  l->stepDatas[1].makeupStep = K::HAIR;
+  l->stepDatas[1].mainSubStep = true;
+  l->isContinueSpecialStep = true;
+  l->gameState = GameState::FINAL;
+  l->StartRoutine(l->SetupNextStep(false));
+  EXPECT_EQ(l->stepDatas.size(), 1u);
+  EXPECT_EQ(win.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mk::test
