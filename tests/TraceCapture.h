@@ -1,31 +1,21 @@
 #pragma once
 // Opens the trace into a fresh folder of its own for one test and reads the
 // lines back as JSON.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "engine/Trace.h"
 
 namespace mk::test {
 
 class TraceCapture {
  public:
-  TraceCapture() {
-    char name[] = "/tmp/makeover-trace-XXXXXX";
-    dir_ = ::mkdtemp(name);
-    file_ = (dir_ / "trace.jsonl").string();
-    Trace::Open(file_);
-  }
-  ~TraceCapture() {
-    Trace::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  TraceCapture() : file_(dir_.File("trace.jsonl")) { Trace::Open(file_); }
+  ~TraceCapture() { Trace::Close(); }
   TraceCapture(const TraceCapture&) = delete;
   TraceCapture& operator=(const TraceCapture&) = delete;
 
@@ -46,7 +36,7 @@ class TraceCapture {
   }
 
  private:
-  std::filesystem::path dir_;
+  TempDir dir_;
   std::string file_;
 };
 

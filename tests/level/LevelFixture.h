@@ -4,7 +4,6 @@
 // load a test level from tests/level/levels, run it to a state, move its tool
 // and read what the bus carried.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <any>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "TestSupport.h"
 #include "core/CoreTypes.h"
 #include "core/EventDispatcher.h"
 #include "data/DataManager.h"
@@ -54,7 +54,7 @@ inline void RegisterLevelTestTypes() {
 
 // The text of a test level file.
 inline std::string TestLevelText(const std::string& name) {
-  auto text = ReadTextFile(std::string(MAKEOVER_SOURCE_DIR) + "/tests/level/levels/" + name);
+  auto text = ReadTextFile((SourceDir() / "tests/level/levels" / name).string());
   if (!text) {
     ADD_FAILURE() << text.error().Message();
     return {};
@@ -66,15 +66,11 @@ class LevelTest : public EngineTest {
  protected:
   void SetUp() override {
     RegisterLevelTestTypes();
-    char name[] = "/tmp/makeover-level-XXXXXX";
-    dataDir_ = ::mkdtemp(name);
-    Paths::SetDataDir(dataDir_.string());
+    Paths::SetDataDir(dataDir_.path.string());
   }
   void TearDown() override {
     connections.clear();
     engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   // A fresh engine and an empty data folder, for a test that runs a level several times.
@@ -84,7 +80,7 @@ class LevelTest : public EngineTest {
     level = nullptr;
     engine.reset();
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(dataDir_, ec)) std::filesystem::remove_all(e.path(), ec);
+    for (auto& e : std::filesystem::directory_iterator(dataDir_.path, ec)) std::filesystem::remove_all(e.path(), ec);
     engine = std::make_unique<Engine>();
   }
 
@@ -160,7 +156,7 @@ class LevelTest : public EngineTest {
   std::vector<EventConnection> connections;
 
  private:
-  std::filesystem::path dataDir_;
+  TempDir dataDir_;
 };
 
 }  // namespace mk::test
