@@ -7,6 +7,7 @@
 #include "engine/content/Describe.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "level/detail/CharacterSkeleton.h"
 
 namespace mk {
 
@@ -15,13 +16,8 @@ void SlotChange::Describe(Fields<SlotChange>& f) {
 }
 
 void ApplySlotChanges(SkeletonAnimation* character, const std::vector<SlotChange>& changes, std::string_view where) {
-  if (changes.empty()) return;
-  Skeleton* skeleton = character && character->IsAlive() ? character->skeleton() : nullptr;
-  if (!skeleton) {
-    log::Warn("[Level] " + std::string(where) + ": no character skeleton; " + std::to_string(changes.size()) +
-              " slot change(s) skipped");
-    return;
-  }
+  Skeleton* skeleton = detail::CharacterSkeleton(character, where, changes.size(), "slot change(s)");
+  if (!skeleton) return;
   for (size_t i = 0; i < changes.size(); ++i) {
     const SlotChange& c = changes[i];
     try {

@@ -5,6 +5,7 @@
 #include "engine/content/Describe.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "level/detail/CharacterSkeleton.h"
 
 namespace mk {
 
@@ -13,13 +14,8 @@ void SlotColor::Describe(Fields<SlotColor>& f) {
 }
 
 void ApplySlotColors(SkeletonAnimation* character, const std::vector<SlotColor>& colors, std::string_view where) {
-  if (colors.empty()) return;
-  Skeleton* skeleton = character && character->IsAlive() ? character->skeleton() : nullptr;
-  if (!skeleton) {
-    log::Warn("[Level] " + std::string(where) + ": no character skeleton; " + std::to_string(colors.size()) +
-              " slot colour(s) skipped");
-    return;
-  }
+  Skeleton* skeleton = detail::CharacterSkeleton(character, where, colors.size(), "slot colour(s)");
+  if (!skeleton) return;
   for (size_t i = 0; i < colors.size(); ++i) {
     if (Slot* slot = skeleton->FindSlot(colors[i].slotChange)) {
       slot->color = colors[i].color;
