@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace mk {
 
@@ -24,21 +25,6 @@ Sink& S() {
   return s;
 }
 
-// Length of the well-formed UTF-8 sequence at `s[i]`, or 0.
-size_t Utf8Length(std::string_view s, size_t i) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  size_t n = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-  // Overlong forms, surrogates and values past U+10FFFF.
-  if (c == 0xE0 && b(i + 1) < 0xA0) return 0;
-  if (c == 0xED && b(i + 1) > 0x9F) return 0;
-  if (c == 0xF0 && b(i + 1) < 0x90) return 0;
-  if (c == 0xF4 && b(i + 1) > 0x8F) return 0;
-  return n;
-}
 }  // namespace
 
 bool Trace::Open(const std::string& path) {
@@ -154,14 +140,9 @@ void Trace::AppendString(std::string& out, std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      size_t n = Utf8Length(s, i);
-      if (n == 0) {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      } else {
-        out.append(s.substr(i, n));
-        i += n;
-      }
+      const Utf8Step step = DecodeUtf8(s.substr(i));
+      AppendUtf8(out, step.codePoint);
+      i += step.length;
       continue;
     }
     switch (c) {
