@@ -59,7 +59,9 @@ void LevelManager::DataLoaded() {
 }
 
 void LevelManager::ReleaseTemplate() {
-  if (GameObject* templ = currentLevel.Get()) templ->scene().Destroy(templ);
+  // The loader owns what it loaded, under its address.
+  if (!currentAddress_.empty()) ContentLoader::Release(currentAddress_);
+  currentAddress_.clear();
   currentLevel = nullptr;
 }
 
@@ -80,30 +82,25 @@ void LevelManager::InitLevelHandler(const EventParam&) {
 void LevelManager::LoadLevelByAddress(const std::string& address) {
   loading_ = address;
   Ref<LevelManager> self(this);
-  ContentLoader::LoadAsync(address, [self, address](GameObject* templ) {
-    LevelManager* m = self.Get();
-    if (!m) {
-      // Nobody wants the level any more.
-      if (templ) templ->scene().Destroy(templ);
-      return;
-    }
-    m->OnCompletedCurrentLevel(address, templ);
+  ContentLoader::LoadAsync(*this, address, [self, address](GameObject* templ) {
+    if (LevelManager* m = self.Get()) m->OnCompletedCurrentLevel(address, templ);
   });
 }
 
 void LevelManager::OnCompletedCurrentLevel(const std::string& address, GameObject* templ) {
   // A later InitLevel asked for another level meanwhile: this one is stale.
   if (address != loading_) {
-    if (templ) templ->scene().Destroy(templ);
+    if (templ && address != currentAddress_) ContentLoader::Release(address);
     return;
   }
   loading_.clear();
   if (templ && !templ->GetComponent<LevelMakeUp>()) {
     log::Error("[LevelManager] " + address + " has no LevelMakeUp on its root");
-    templ->scene().Destroy(templ);
+    ContentLoader::Release(address);
     templ = nullptr;
   }
   currentLevel = templ;
+  currentAddress_ = templ ? address : std::string();
   InitLevel();
 }
 

@@ -53,7 +53,8 @@ class LevelManager : public Component {
 
   EventConnection initLevel_;
   int dataLoadedHandle_ = 0;
-  std::string loading_;  // the address being loaded, empty when none
+  std::string loading_;         // the address being loaded, empty when none
+  std::string currentAddress_;  // the address currentLevel was loaded under
 };
 
 void RegisterGameTypes();

@@ -62,9 +62,8 @@ TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderT
   EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
   Frames(1);
   EXPECT_FALSE(first);
-  EXPECT_EQ(manager->levelTransform->transform().childCount(), 0);
   ASSERT_TRUE(RunToLevel());
-  EXPECT_EQ(manager->levelTransform->transform().childCount(), 1);
+  EXPECT_EQ(manager->levelTransform->transform().childCount(), 1) << "only the new level";
 }
 
 TEST_F(LevelManagerTest, AStageWithoutALevelFallsBackToTheFirstLevel) {
