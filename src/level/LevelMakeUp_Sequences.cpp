@@ -10,6 +10,7 @@
 #include "core/TimerManager.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/skeleton/AnimationReference.h"
 #include "level/LevelMakeUp.h"
 #include "tools/DragDrop.h"
@@ -31,7 +32,12 @@ float PlayAll(const std::vector<MakeupAnimation>& list, bool skip) {
 }  // namespace
 
 Routine LevelMakeUp::Zoom(float ratio, Ref<GameObject> target) {
-  (void)ratio;
+  // The size is the base size over the ratio: one at or below 0 would divide by it or turn the view over.
+  if (!(ratio > 0)) {
+    log::Warn("[Level] " + Where() + ": zoom ratio " + std::to_string(ratio) + " is not above 0; 1 is used");
+    ratio = 1;
+  }
+  // Moving the camera to the goal size and position comes with the sequences' chapter.
   (void)target;
   co_return;
 }
@@ -108,11 +114,11 @@ Routine LevelMakeUp::DisplayFinal(bool skip) {
 }
 
 Routine LevelMakeUp::HandleWin() {
+  co_await StartRoutine(Zoom(zoomFinish, nullptr));
   auto& bus = *EventDispatcher::Instance();
   bus.PostEvent(EventID::ChangeBGWin);
   if (character && finishAnim) Util::DisplaySkeletonAnim(*finishAnim.ref, character.Get(), true, 1, false);
   bus.PostEvent(EventID::WinLevel);
-  co_return;
 }
 
 }  // namespace mk
