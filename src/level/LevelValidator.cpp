@@ -201,8 +201,9 @@ class Checker {
     if (s.makeupStepCopy == MakeupStep::NONE || i == 0) {
       rated = areas;
     } else {
-      for (const auto& a : s.stepInfo) rated.push_back(a.Get());
-      if (s.makeupStep != MakeupStep::CUSHION && !rated.empty()) rated.resize(1);
+      // CUSHION keeps the ratios of its own areas as well.
+      const size_t own = s.makeupStep == MakeupStep::CUSHION ? s.stepInfo.size() : std::min<size_t>(1, s.stepInfo.size());
+      for (size_t k = 0; k < own; ++k) rated.push_back(s.stepInfo[k].Get());
     }
     for (const MakeupStepInfo* a : rated) {
       if (!a) continue;
