@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
@@ -29,6 +30,10 @@ Sink& S() {
 
 bool Trace::Open(const std::string& path) {
   Sink& s = S();
+  // Lines written before the next frame carry the running engine's clock, not an earlier run's.
+  Engine* engine = Engine::Current();
+  s.frame.store(engine ? engine->time().frameCount : 0, std::memory_order_relaxed);
+  s.seconds.store(engine ? engine->time().unscaledTime : 0, std::memory_order_relaxed);
   {
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);

@@ -53,6 +53,19 @@ TEST_F(TraceTest, WarningsAndErrorsOfTheLogAreTracedAndNothingElse) {
   EXPECT_EQ(lines[1]["level"], "error");
 }
 
+TEST_F(TraceTest, ATraceOpenedMidRunStartsAtTheRunsClock) {
+  Frames(30);
+  TraceCapture trace;
+  Trace::Line("state");
+  Frames(1);
+  Trace::Line("state");
+  auto lines = trace.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["frame"], 30);
+  EXPECT_DOUBLE_EQ(lines[0]["t"].get<double>(), 0.5);
+  EXPECT_EQ(lines[1]["frame"], 31);
+}
+
 TEST_F(TraceTest, NothingIsWrittenOnceClosed) {
   TraceCapture trace;
   Trace::Line("state");
