@@ -45,20 +45,11 @@ namespace mk::app {
 int RunEngine(const Options& opt, bool headless, double step);
 
 void RegisterAllTypes() {
-  RegisterCoreTypes();
+  RegisterLevelContentTypes();
   RegisterAudioTypes();
-  RegisterDataTypes();
-  RegisterRenderTypes();
-  RegisterPhysics2DTypes();
-  RegisterSkeletonTypes();
-  RegisterScratchTypes();
-  RegisterUiTypes();
-  RegisterLevelTypes();
   RegisterGameTypes();
-  RegisterBookTypes();
   RegisterPanelTypes();
   RegisterAudioManagerTypes();
-  RegisterToolTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
   showcase::RegisterArtBoardTypes();

@@ -13,26 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTypes.h"
-#include "data/DataTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/book/PageCurlBook.h"
 #include "engine/content/Prefab.h"
-#include "engine/physics2d/Physics2DTypes.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scratch/ScratchLayer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/ui/UiTypes.h"
 #include "level/LevelMakeUp.h"
 #include "level/LevelTypes.h"
 #include "tools/DragDrop.h"
 #include "tools/MakeupStepInfo.h"
-#include "tools/ToolTypes.h"
 
 namespace {
 
@@ -75,16 +68,7 @@ glm::vec3 PathAt(int f) {
 
 void BM_EraseStepFrames(benchmark::State& state) {
   mk::log::SetConsoleLevel(mk::log::Level::Error);
-  mk::RegisterCoreTypes();
-  mk::RegisterDataTypes();
-  mk::RegisterRenderTypes();
-  mk::RegisterPhysics2DTypes();
-  mk::RegisterSkeletonTypes();
-  mk::RegisterScratchTypes();
-  mk::RegisterUiTypes();
-  mk::RegisterBookTypes();
-  mk::RegisterToolTypes();
-  mk::RegisterLevelTypes();
+  mk::RegisterLevelContentTypes();
   for (auto _ : state) {
     // Headless frames are drawn only when someone looks (a screenshot); with
     // range(0) set every frame is drawn by the software renderer, as a

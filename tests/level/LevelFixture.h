@@ -14,39 +14,24 @@
 
 #include "EngineFixture.h"
 #include "TestSupport.h"
-#include "core/CoreTypes.h"
 #include "core/EventDispatcher.h"
 #include "data/DataManager.h"
-#include "data/DataTypes.h"
 #include "engine/FileIo.h"
 #include "engine/Paths.h"
 #include "engine/book/PageCurlBook.h"
 #include "engine/content/Prefab.h"
-#include "engine/physics2d/Physics2DTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scratch/ScratchLayer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/ui/UiTypes.h"
 #include "level/LevelMakeUp.h"
 #include "level/LevelTypes.h"
 #include "tools/DragDrop.h"
 #include "tools/MakeupStepInfo.h"
-#include "tools/ToolTypes.h"
 
 namespace mk::test {
 
 inline void RegisterLevelTestTypes() {
   static const bool registered = [] {
-    RegisterCoreTypes();
-    RegisterDataTypes();
-    RegisterRenderTypes();
-    RegisterPhysics2DTypes();
-    RegisterSkeletonTypes();
-    RegisterScratchTypes();
-    RegisterUiTypes();
-    RegisterBookTypes();
-    RegisterToolTypes();
-    RegisterLevelTypes();
+    RegisterLevelContentTypes();
     return true;
   }();
   (void)registered;
