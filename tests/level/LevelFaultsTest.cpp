@@ -71,10 +71,10 @@ TEST_F(LevelFaults, AnUnknownSlotOrAttachmentSkipsThatOneSwap) {
   auto* girl = Create("Girl")->AddComponent<SkeletonAnimation>();
   girl->SetSkeletonData(SkeletonDataRef::Load("skeletons/girl/girl.json"));
   ApplySlotChanges(girl,
-                   {{"nope", ""}, {"mouth", "nope"}, {"eye_l", "eye_closed"}, {"mouth", "mouth_smile"}, {"nose", ""}},
+                   {{"nope", ""}, {"mouth", "nope"}, {"brow_l", "brow_lined"}, {"mouth", "mouth_smile"}, {"nose", ""}},
                    "Test changeSlot");
   Skeleton& s = *girl->skeleton();
-  EXPECT_EQ(s.FindSlot("eye_l")->AttachmentName(), "eye_closed");
+  EXPECT_EQ(s.FindSlot("brow_l")->AttachmentName(), "brow_lined");
   EXPECT_EQ(s.FindSlot("mouth")->AttachmentName(), "mouth_smile");
   EXPECT_EQ(s.FindSlot("nose")->AttachmentName(), "") << "an empty attachment clears the slot";
   EXPECT_EQ(logs.Count("[Level] Test changeSlot[0]: slot \"nope\", attachment \"\" skipped"), 1);

@@ -116,7 +116,7 @@ TEST_F(LevelResume, APerformedSpecialStepStaysInPlaceAndItsGroupKeepsTheFirstVar
   EXPECT_EQ(Step(2).name, "Hair main");
   EXPECT_TRUE(level->isContinueSpecialStep);
   // The special step's result is shown when it is the last step only.
-  EXPECT_EQ(Attachment("eye_l"), "eye_open");
+  EXPECT_EQ(Attachment("brow_l"), "brow");
 }
 
 }  // namespace
