@@ -19,6 +19,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TriangleClip.h"
 
 namespace mk {
 
@@ -61,6 +62,7 @@ struct Renderer::Impl {
   // Reused every frame so that drawing allocates nothing once warmed up.
   std::vector<Item> items;
   std::vector<SDL_Vertex> sdlVertices;
+  std::vector<Vertex> clipped;  // geometry cut to the output, reused
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<glm::vec2> points;
@@ -349,6 +351,17 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
   if (!sdl_ || vertices.empty()) return;
   SDL_Texture* t = texture ? texture->handle() : nullptr;
   if (texture && !t) return;  // a texture of a renderer that is gone
+  // Geometry reaching past the output is cut to it first (with a pixel to
+  // spare): the software renderer maps pictures wrongly onto such triangles.
+  const glm::vec2 lo(-1.f), hi = glm::vec2(output_) + 1.f;
+  if (!AllInside(vertices, lo, hi)) {
+    auto& clipped = impl_->clipped;
+    clipped.clear();
+    ClipTriangles(vertices, indices, lo, hi, clipped);
+    if (clipped.empty()) return;
+    vertices = clipped;
+    indices = {};
+  }
   Flip(vertices);
   SDL_RenderGeometry(sdl_, t, impl_->sdlVertices.data(), static_cast<int>(vertices.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));

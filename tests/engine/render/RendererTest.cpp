@@ -108,6 +108,34 @@ TEST_F(RenderTest, ColourTintsAndAlphaBlendsOverWhatIsBehind) {
   EXPECT_TRUE(ColorNear(frame.AtScreen(125, 100), kBlue)) << "alpha 0 hides the sprite";
 }
 
+TEST_F(RenderTest, APictureFarLargerThanTheScreenStillShowsItsOwnPartThere) {
+  // A background reaches well past the view on every side; each pixel must
+  // still show the part of the picture under it (the software renderer got
+  // such triangles wrong, so they are cut to the screen first).
+  SpriteRenderer* sr = AddSprite("q", RenderData("quadrants_large.svg"), 100.f);  // 10 x 10 units, 1000 px
+  struct Case {
+    glm::vec3 position;
+    float rotation;
+  };
+  for (const Case& c : {Case{{0.3f, -0.2f, 0}, 0.f}, Case{{-0.4f, 0.35f, 0}, 0.f}, Case{{0.3f, -0.2f, 0}, 180.f}}) {
+    sr->transform().SetLocalPosition(c.position);
+    sr->transform().SetLocalRotation(c.rotation);
+    RgbaImage frame = Render();
+    ASSERT_TRUE(frame);
+    // The quadrants meet at the sprite's centre: 100 px a unit from the screen's centre.
+    const int cx = 100 + static_cast<int>(c.position.x * 100), cy = 100 + static_cast<int>(c.position.y * 100);
+    const bool turned = c.rotation != 0.f;
+    const glm::u8vec4 tl = turned ? kYellow : kRed, tr = turned ? kBlue : kGreen;
+    const glm::u8vec4 bl = turned ? kGreen : kBlue, br = turned ? kRed : kYellow;
+    for (int d : {5, 25, 55}) {  // every sample stays on the 200 px screen
+      EXPECT_TRUE(ColorNear(frame.AtScreen(cx - d, cy + d), tl)) << c.rotation << ": " << cx - d << "," << cy + d;
+      EXPECT_TRUE(ColorNear(frame.AtScreen(cx + d, cy + d), tr)) << c.rotation << ": " << cx + d << "," << cy + d;
+      EXPECT_TRUE(ColorNear(frame.AtScreen(cx - d, cy - d), bl)) << c.rotation << ": " << cx - d << "," << cy - d;
+      EXPECT_TRUE(ColorNear(frame.AtScreen(cx + d, cy - d), br)) << c.rotation << ": " << cx + d << "," << cy - d;
+    }
+  }
+}
+
 TEST_F(RenderTest, SpriteBoundsCoverTheTransformedPicture) {
   SpriteRenderer* sr = AddSprite("q", RenderData("quadrants.png"), 20.f);  // 2 x 2 units
   sr->transform().SetLocalPosition({1, -1, 3});
