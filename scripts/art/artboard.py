@@ -129,12 +129,15 @@ def build(girl_looks, boy_looks, backgrounds, closeups):
         ("smile", [], "smile", 0.7), ("wince", [], "wince", 0.2), ("finish", [], "finish", 0.6),
         ("blink", [], "blink", 2.8)], ["default", "sunny", "night", "mintfresh"])))
     pages += closeups
+    # Each background as a level shows it (scale 1, centred), the girl where a level puts her;
+    # then all of them whole, to see the margins kept for taller and wider screens.
     for name, file in backgrounds:
-        # The whole picture at 540/800 of its size, so the parts beyond the reference frame show too.
-        kids = [sprite("background", file, (0, 0), 0.675)]
+        kids = [sprite("background", file, (0, 0))]
         if name not in ("home", "win"):
-            kids.append(character("girl", "girl", "default", (0, -2.0), 0.675, idle=True))
+            kids.append(character("girl", "girl", "default", (0, -3.0), 1.0, idle=True))
         pages.append(page(f"Background: {name}", kids))
+    spots = [(-1.2, 3.0), (1.2, 3.0), (-1.2, -0.15), (1.2, -0.15), (-1.2, -3.3), (1.2, -3.3)]
+    pages.append(page("Backgrounds: whole", [sprite(name, file, spots[i], 0.24) for i, (name, file) in enumerate(backgrounds)]))
 
     scene = {"name": "ArtBoard", "children": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},

@@ -258,37 +258,37 @@ def brow_parts(skel, body, color, skin):
         skel.attach("brow_r", name, file, 0, 0, 52, 18, skin=skin, scaleX=-1)
 
 
-# ---- outfits and wraps (420x440 at body (0, -80): skeleton y -300..140) ----------------------
+# ---- outfits and wraps (420x490 at body (0, -105): skeleton y -350..140) ----------------------
 
-TOP_D = ("M0 440 L0 100 C0 55 20 38 60 30 C110 20 150 14 172 10 C185 36 235 36 248 10 C270 14 310 20 360 30 "
-         "C400 38 420 55 420 100 L420 440 Z")
+TOP_D = ("M0 490 L0 100 C0 55 20 38 60 30 C110 20 150 14 172 10 C185 36 235 36 248 10 C270 14 310 20 360 30 "
+         "C400 38 420 55 420 100 L420 490 Z")
 
 
 def outfit_items(kind, name):
     main, seam, hi = OUTFITS[name]
     if kind == "top":
-        return [path(TOP_D, fill=main), stroke("M96 440 C98 260 100 120 104 72", seam, 5),
-                stroke("M324 440 C322 260 320 120 316 72", seam, 5), stroke("M170 12 C185 40 235 40 250 12", hi, 8)]
+        return [path(TOP_D, fill=main), stroke("M96 490 C98 260 100 120 104 72", seam, 5),
+                stroke("M324 490 C322 260 320 120 316 72", seam, 5), stroke("M170 12 C185 40 235 40 250 12", hi, 8)]
     if kind == "hoodie":
-        return [path(TOP_D, fill=main), stroke("M96 440 C98 260 100 120 104 72", seam, 5),
-                stroke("M324 440 C322 260 320 120 316 72", seam, 5),
+        return [path(TOP_D, fill=main), stroke("M96 490 C98 260 100 120 104 72", seam, 5),
+                stroke("M324 490 C322 260 320 120 316 72", seam, 5),
                 stroke("M156 12 C176 56 244 56 264 12", seam, 16), stroke("M196 50 L192 118", hi, 4),
                 stroke("M224 50 L228 118", hi, 4), circle(192, 122, 4, hi), circle(228, 122, 4, hi),
                 path("M140 300 L280 300 L300 400 L120 400 Z", fill=seam)]
     # tee
-    return [path(TOP_D, fill=main), stroke("M96 440 C98 260 100 120 104 72", seam, 5),
-            stroke("M324 440 C322 260 320 120 316 72", seam, 5), stroke("M170 12 C185 36 235 36 250 12", hi, 10),
+    return [path(TOP_D, fill=main), stroke("M96 490 C98 260 100 120 104 72", seam, 5),
+            stroke("M324 490 C322 260 320 120 316 72", seam, 5), stroke("M170 12 C185 36 235 36 250 12", hi, 10),
             circle(150, 230, 10, hi), circle(270, 200, 8, hi), circle(210, 320, 9, hi)]
 
 
 def cape_pictures(skel):
     wraps = {
-        "cape_salon": [path("M0 440 L0 116 C0 68 42 40 110 30 L168 18 C186 46 234 46 252 18 L310 30 C378 40 420 68 420 116 L420 440 Z",
+        "cape_salon": [path("M0 490 L0 116 C0 68 42 40 110 30 L168 18 C186 46 234 46 252 18 L310 30 C378 40 420 68 420 116 L420 490 Z",
                             fill="#F8BBD0"),
                        stroke("M166 20 C184 54 236 54 254 20", "#F06292", 12)] +
                       [circle(x, y, 5, "#F06292", fill_opacity=0.6) for x in range(40, 420, 60) for y in (140, 220, 300, 380)],
-        "towel": [path("M0 440 L0 110 C0 62 40 40 96 30 C130 24 156 18 168 8 C186 44 234 44 252 8 C264 18 290 24 324 30 "
-                       "C380 40 420 62 420 110 L420 440 Z", fill=CREAM),
+        "towel": [path("M0 490 L0 110 C0 62 40 40 96 30 C130 24 156 18 168 8 C186 44 234 44 252 8 C264 18 290 24 324 30 "
+                       "C380 40 420 62 420 110 L420 490 Z", fill=CREAM),
                   path("M168 8 C186 44 234 44 252 8 C262 40 250 80 210 96 C170 80 158 40 168 8 Z", fill="#F1E6D2"),
                   stroke("M0 170 C100 150 320 150 420 170", "#B2DFDB", 10), stroke("M0 196 C100 176 320 176 420 196", "#B2DFDB", 6)],
         "robe": [path(TOP_D, fill="#D1C4E9"),
@@ -297,8 +297,8 @@ def cape_pictures(skel):
                  stroke("M60 300 L360 300", "#B39DDB", 14)],
     }
     for name, items in wraps.items():
-        skel.picture(f"../face/{name}.svg", svg(420, 440, items))
-        skel.attach("cape", name, f"../face/{name}.svg", 0, -80, 420, 440)
+        skel.picture(f"../face/{name}.svg", svg(420, 490, items))
+        skel.attach("cape", name, f"../face/{name}.svg", 0, -105, 420, 490)
 
 
 def hair_extras(skel):
@@ -306,13 +306,28 @@ def hair_extras(skel):
     for i, (hx, hy) in enumerate(LICE, 1):
         rnd = random.Random(i)
         a = rnd.uniform(-40, 40)
-        items = [group([ellipse(9, 8, 5, 6.5, "#6D4C41"), circle(9, 2.5, 3, "#5D4037")] +
-                       [stroke(f"M{9 + s * 4} {y} l{s * 5} {d}", "#5D4037", 1.4) for s in (1, -1) for y, d in ((6, -2), (9, 1), (12, 3))] +
-                       [circle(7.5, 6.5, 1.2, "#A1887F")], transform=f"rotate({a:.0f} 9 8)")]
-        skel.picture(f"../face/louse_{i}.svg", svg(18, 16, items))
-        skel.attach(f"lice_{i}", "louse", f"../face/louse_{i}.svg", hx, hy - 150, 18, 16)
-    skel.picture("../face/shampoo.svg", svg(320, 130, bubbles(160, 70, 320, 120, 11, 26), box=(0, 0)))
-    skel.attach("shampoo", "shampoo", "../face/shampoo.svg", 0, 150, 320, 130)
+        items = [group([ellipse(13, 13, 7, 9, "#6D4C41"), circle(13, 4.5, 4.2, "#5D4037")] +
+                       [stroke(f"M{13 + s * 6} {y} l{s * 6} {d}", "#5D4037", 2) for s in (1, -1) for y, d in ((9, -3), (13, 1), (17, 4))] +
+                       [ellipse(11, 11, 2, 3, "#A1887F")], transform=f"rotate({a:.0f} 13 13)")]
+        skel.picture(f"../face/louse_{i}.svg", svg(26, 26, items))
+        skel.attach(f"lice_{i}", "louse", f"../face/louse_{i}.svg", hx, hy - 150, 26, 26)
+    # Shampoo lather: a fluffy crown of bubbles over the top of the head. 340x180 at hair (0, 140):
+    # local = (hx + 170, 380 - hy).
+    rnd = random.Random(21)
+    lather = [path("M20 170 C10 80 80 22 170 22 C260 22 330 80 320 170 C260 150 80 150 20 170 Z", fill=WHITE)]
+    for k in range(13):
+        a = math.pi * (1.02 - 1.04 * k / 12)
+        x, y = 170 + 148 * math.cos(a), 160 - 128 * math.sin(a)
+        r = rnd.uniform(24, 34)
+        lather.append(circle(round(x, 1), round(y, 1), round(r, 1), WHITE, stroke=FOAM_RIM, stroke_width=2.2))
+    for _ in range(26):
+        a, rr = rnd.uniform(math.pi * 0.05, math.pi * 0.95), rnd.uniform(40, 120)
+        x, y = 170 + rr * 1.1 * math.cos(a), 160 - rr * math.sin(a)
+        r = rnd.uniform(5, 12)
+        lather += [circle(round(x, 1), round(y, 1), round(r, 1), WHITE, stroke=FOAM_RIM, stroke_width=1.6),
+                   circle(round(x - r * 0.35, 1), round(y - r * 0.35, 1), round(r * 0.25, 1), "#E8F1F7")]
+    skel.picture("../face/shampoo.svg", svg(340, 180, lather, box=(0, 0)))
+    skel.attach("shampoo", "shampoo", "../face/shampoo.svg", 0, 140, 340, 180)
     bow = [path("M40 30 C20 8 4 14 6 30 C4 46 20 52 40 30 Z", fill="#F06292"),
            path("M40 30 C60 8 76 14 74 30 C76 46 60 52 40 30 Z", fill="#F06292"),
            path("M38 30 C30 44 26 54 22 58 L30 58 C34 52 38 44 40 32 Z", fill="#D94A7C"),
@@ -514,8 +529,8 @@ def build(body):
         brow_parts(s, body, BROW_OF[color], skin)
         kind = "top" if not boy else ("hoodie" if outfit in ("blue", "sage") else "tee")
         file = f"{kind}_{outfit}.svg"
-        s.picture(file, svg(420, 440, outfit_items(kind, outfit)))
-        s.attach("body", "shirt", file, 0, -80, 420, 440, skin=skin)
+        s.picture(file, svg(420, 490, outfit_items(kind, outfit)))
+        s.attach("body", "shirt", file, 0, -105, 420, 490, skin=skin)
         if not boy:
             hair_ends(s, color, skin)
         else:
