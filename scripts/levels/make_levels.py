@@ -48,6 +48,9 @@ SHAPES = {"heart": [(0, -0.5), (-0.45, 0.15), (0.45, 0.15)],
 SHAPE_SPAN = {"heart": 1.1, "star": 0.92}  # width of the figure in units at scale 1
 
 
+TWEEZERS = "skeletons/tools/tweezers/tweezers.json"
+
+
 def content_has(path):
     return os.path.isfile(os.path.join(CONTENT, path))
 
@@ -376,6 +379,9 @@ def write_json(path, data):
 def write_prefabs():
     out = os.path.join(CONTENT, "prefabs", "treatments")
     for kind, t in TREATMENTS.items():
+        if t["kind"] in ("MAGGOTS_TWEEZERS", "LIP_SKIN") and not content_has(TWEEZERS):
+            print("make-levels: %s waits for %s" % (kind, TWEEZERS))
+            continue
         body = body_for(t)
         record, step, tool = build_treatment(t, body)
         records = finish_records([record])
@@ -473,6 +479,10 @@ def write_levels():
         for entry in spec["steps"]:
             kind, opts = (entry, {}) if isinstance(entry, str) else (entry[0], entry[1])
             t = TREATMENTS[kind]
+            if t["kind"] in ("MAGGOTS_TWEEZERS", "LIP_SKIN") and not content_has(TWEEZERS):
+                # These hand the area's skin to the tool's skeleton; without it the step cannot play.
+                print("make-levels: %s: %s left out until %s exists" % (name, kind, TWEEZERS))
+                continue
             items = opts.get("choice", 1)
             group = opts.get("mainsub")
             variants = t["variants"] or [{}]
@@ -518,6 +528,22 @@ def write_stages(stages):
         out.append(s)
     data["list"] = out
     write_json(path, data)
+    write_catalogue([name for name, _ in stages], sorted({b for _, b in stages}))
+
+
+def write_catalogue(names, backgrounds):
+    """The picture catalogue names what `makeover thumbnails` renders: a thumbnail and a before picture
+    per level, a win background per background; items and the in-game background are kept as they are."""
+    path = os.path.join(CONTENT, "data", "Thumbnails.json")
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    data["thumbnailsLevel"] = ["sprites/thumbnails/%s.png" % n for n in names]
+    data["beforeLevel"] = ["sprites/before/%s.png" % n for n in names]
+    keep = [p for p in data.get("backgroundLevel", []) if os.path.basename(p).startswith("bg_ingame")]
+    data["backgroundLevel"] = ["sprites/backgrounds/%s_bg.png" % b for b in backgrounds] + keep
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=2, ensure_ascii=False)
+        f.write("\n")
 
 
 def main(argv):
