@@ -84,6 +84,8 @@ void DataManager::Load() {
   if (stored) {
     if (stored->stages && !stored->stages->empty()) {
       if (!stagesAsset) log::Warn("[DataManager] no stage catalogue: saved stages are not restored");
+      else if (int n = stagesAsset->AppendSavedPastEnd(*stored->stages))
+        log::Info("[DataManager] " + std::to_string(n) + " stage(s) past the catalogue restored from the save");
       for (const auto& stage : *stored->stages)
         if (stagesAsset && stage && stage->isUnlocked) stagesAsset->LoadLevelFromData(*stage);
     }

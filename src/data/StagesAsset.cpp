@@ -1,5 +1,9 @@
 #include "data/StagesAsset.h"
 
+#include <algorithm>
+
+#include "engine/Log.h"
+
 namespace mk {
 
 StagesAsset::StagesAsset(List data) { list = std::move(data); }
@@ -48,6 +52,32 @@ void StagesAsset::LoadLevelFromData(const StageData& stage) {
   found->background = stage.background;
   found->saveStep = stage.saveStep;
   if (stage.isSelected) StageSelect(found->index);
+}
+
+int StagesAsset::AppendSavedPastEnd(const std::vector<std::shared_ptr<StageData>>& saved) {
+  int lastLevel = 0;
+  for (const Entry& s : list) lastLevel = std::max(lastLevel, s->level);
+  std::vector<std::shared_ptr<StageData>> past;
+  for (const auto& s : saved)
+    if (s && s->isUnlocked && s->level > lastLevel) past.push_back(s);
+  std::stable_sort(past.begin(), past.end(), [](const auto& a, const auto& b) { return a->level < b->level; });
+  int appended = 0;
+  for (const auto& s : past) {
+    if (s->level != lastLevel + 1) continue;  // a duplicate or a gap: nothing to continue from
+    if (!s->name || s->name->empty()) {
+      log::Warn("[StagesAsset] saved stage of level " + std::to_string(s->level) + " has no name; not restored");
+      break;
+    }
+    auto stage = std::make_shared<StageData>();
+    stage->name = s->name;
+    stage->id = s->id ? s->id : s->name;
+    stage->index = list.empty() ? 0 : list.back()->index + 1;
+    stage->level = s->level;
+    list.push_back(stage);
+    lastLevel = s->level;
+    ++appended;
+  }
+  return appended;
 }
 
 void StagesAsset::ResetData() {

@@ -45,6 +45,12 @@ class StagesAsset : public BaseAsset<StageData> {
   // name, id, index and level stay the catalogue's. Dropped when no stage has
   // that level.
   void LoadLevelFromData(const StageData& stage);
+  // Levels the game appended past the last authored stage in an earlier run
+  // (the unlimited levels) exist only in the save: before merging, the saved
+  // unlocked stages that continue the numbering past the last stage are
+  // appended again under their saved name and id. A saved stage leaving a
+  // gap in the numbering is not appended. Returns how many were appended.
+  int AppendSavedPastEnd(const std::vector<std::shared_ptr<StageData>>& saved);
   // Back to the authored state: only the first stage unlocked, numbering
   // restored, no progress.
   void ResetData() override;

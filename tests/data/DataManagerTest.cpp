@@ -148,6 +148,44 @@ TEST_F(DataManagerTest, SavedStagesMergeByLevelNumberAndTheRestComesFromANewReco
   EXPECT_FALSE(written->isSetupRemoteConfig);
 }
 
+TEST_F(DataManagerTest, StagesAppendedPastTheCatalogueInAnEarlierRunComeBackWithTheirProgress) {
+  // Levels 4 and 5 were appended past a catalogue of three, re-using the
+  // first stages' level assets; level 9 leaves a gap and cannot continue it.
+  GameData stored;
+  for (int level = 1; level <= 5; ++level) stored.stages->push_back(SavedStage(level, true, level == 5));
+  (*stored.stages)[3]->name = (*stored.stages)[3]->id = "Level_1";
+  (*stored.stages)[4]->name = (*stored.stages)[4]->id = "Level_2";
+  (*stored.stages)[4]->successCount = 2;
+  (*stored.stages)[4]->saveStep = std::vector<StageStepData>{{0, MakeupStep::FOUNDATION}};
+  stored.stages->push_back(SavedStage(9, true, false));
+  std::swap((*stored.stages)[3], (*stored.stages)[4]);  // file order does not matter
+  WriteSave(stored);
+
+  auto stages = Catalogue(3);
+  DataManager* dm = Make(stages);
+  Frames(1);
+  ASSERT_EQ(stages->list.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const StageData& s = *stages->list[static_cast<size_t>(i)];
+    EXPECT_EQ(s.index, i);
+    EXPECT_EQ(s.level, i + 1);
+    EXPECT_TRUE(s.isUnlocked);
+  }
+  EXPECT_EQ(stages->list[3]->name, "Level_1");
+  EXPECT_EQ(stages->list[4]->name, "Level_2");
+  EXPECT_EQ(dm->CurrentStage(), stages->list[4]);
+  EXPECT_EQ(stages->list[4]->successCount, 2);
+  EXPECT_EQ(stages->list[4]->saveStep, (std::vector<StageStepData>{{0, MakeupStep::FOUNDATION}}));
+
+  // The next save holds them again, so a third run finds the same.
+  dm->Save();
+  auto written = ReadSave();
+  ASSERT_TRUE(written);
+  ASSERT_EQ(written->stages->size(), 5u);
+  EXPECT_EQ((*written->stages)[4]->name, "Level_2");
+}
+
 TEST_F(DataManagerTest, AFileOfLockedStagesMergesNothingAndAMissingUserKeepsTheNewOne) {
   GameData stored;
   stored.user = nullptr;
