@@ -72,7 +72,7 @@ TEST_F(LevelManagerTest, AStageWithoutALevelFallsBackToTheFirstLevel) {
   ASSERT_TRUE(level);
   EXPECT_EQ(level->gameObject().name(), "Level_1");
   EXPECT_EQ(manager->stepTry, 1);
-  EXPECT_EQ(logs.Count("[LevelManager] the level could not be loaded; trying Level_1 (1 of 3)"), 1);
+  EXPECT_EQ(logs.Count("[LevelManager] trying Level_1 instead (1 of 3)"), 1);
 }
 
 TEST_F(LevelManagerTest, AStartStageIsMadeCurrentLockedOrNotWithoutUnlockingIt) {

@@ -1,0 +1,84 @@
+#pragma once
+// A headless engine with the level types, a data manager over a catalogue
+// of named stages (only the first unlocked), the game's components and
+// recording fakes for analytics, attribution, haptics and adverts.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../level/LevelFixture.h"
+#include "engine/content/ContentLoader.h"
+#include "game/GameServices.h"
+#include "game/LevelManager.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Haptics.h"
+
+namespace mk::test {
+
+struct RecordedEvents : IAnalytics, IAttribution {
+  std::vector<std::string>* out;
+  explicit RecordedEvents(std::vector<std::string>* o) : out(o) {}
+  void LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) override {
+    std::string line = name;
+    for (const auto& p : params)
+      if (auto* s = std::get_if<std::string>(&p.value)) line += " " + p.name + "=" + *s;
+    out->push_back(line);
+  }
+  void SetIsDebug(bool) override {}
+  void SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) override {
+    std::string line = "af:" + name;
+    for (const auto& [k, v] : values) line += " " + k + "=" + v;
+    out->push_back(line);
+  }
+};
+
+class GameTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    RegisterGameTypes();
+    Platform::SetAnalytics(std::make_unique<RecordedEvents>(&events));
+    Platform::SetAttribution(std::make_unique<RecordedEvents>(&events));
+    auto h = std::make_unique<FakeHaptics>();
+    haptics = h.get();
+    Platform::SetHaptics(std::move(h));
+    auto a = std::make_unique<FakeGameAds>();
+    ads = a.get();
+    GameServices::SetAds(std::move(a));
+  }
+  void TearDown() override {
+    LevelTest::TearDown();
+    GameServices::SetAds(nullptr);
+    Platform::SetHaptics(nullptr);
+    Platform::SetAnalytics(nullptr);
+    Platform::SetAttribution(nullptr);
+  }
+
+  // The data manager over stages named `names` (index i, level i + 1), loaded by the next frame.
+  DataManager* MakeStages(const std::vector<std::string>& names) {
+    DataManager* data = Create("Data")->AddComponent<DataManager>();
+    StagesAsset::List list;
+    for (size_t i = 0; i < names.size(); ++i) {
+      auto s = std::make_shared<StageData>();
+      s->name = s->id = names[i];
+      s->index = static_cast<int32_t>(i);
+      s->level = static_cast<int32_t>(i) + 1;
+      s->isUnlocked = i == 0;
+      list.push_back(s);
+    }
+    data->stagesAsset = std::make_shared<StagesAsset>(list);
+    data->thumbnailAsset = std::make_shared<ThumbnailManager>();
+    data->gameConfig = std::make_shared<GameConfig>();
+    return data;
+  }
+  StagesAsset& Stages() { return *DataManager::Instance()->stagesAsset; }
+  StageData& StageAt(size_t i) { return *Stages().list[i]; }
+  void Post(EventID id, const EventParam& p = {}) { EventDispatcher::Instance()->PostEvent(id, p); }
+
+  std::vector<std::string> events;
+  FakeHaptics* haptics = nullptr;
+  FakeGameAds* ads = nullptr;
+};
+
+}  // namespace mk::test

@@ -1,0 +1,140 @@
+// The level loader around the level itself: the preloaded next stage, the
+// stages appended past the last one, replay, the backgrounds and an
+// address that never loads.
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "engine/AtomicFile.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace mk::test {
+namespace {
+
+class LevelLoaderFlowTest : public GameTest {
+ protected:
+  LevelManager* manager = nullptr;
+  TempDir content;
+
+  // A level file `name` under the test's content folder: the first level under another name.
+  void AddLevel(const std::string& name) {
+    auto text = ReadTextFile((SourceDir() / "content/levels/Level_1.level.json").string());
+    ASSERT_TRUE(text);
+    std::string t = *text;
+    t.replace(t.find("\"Level_1\""), 9, "\"" + name + "\"");
+    std::filesystem::create_directories(content.path / "levels");
+    ASSERT_FALSE(WriteFileAtomic((content.path / "levels" / (name + ".level.json")).string(), t));
+  }
+  void Make(const std::vector<std::string>& names) {
+    GameObject* levels = Create("Levels");
+    manager = Create("Level Manager")->AddComponent<LevelManager>();
+    manager->levelTransform = levels;
+    manager->bg = Create("Background")->AddComponent<SpriteRenderer>();
+    manager->before = Create("Before")->AddComponent<SpriteRenderer>();
+    DataManager* data = MakeStages(names);
+    auto pictures = std::make_shared<ThumbnailManager>();
+    pictures->backgroundLevel = {PictureRef::FromFile("sprites/bedroom_bg.png"),
+                                 PictureRef::FromFile("sprites/salon_bg.png"),
+                                 PictureRef::FromFile("sprites/bg_ingame.png")};
+    pictures->beforeLevel = {PictureRef::FromFile("sprites/Level_1.png"), PictureRef::FromFile("sprites/Level_2.png")};
+    data->thumbnailAsset = pictures;
+  }
+  // Frames until the loads have come back and the level named `name` stands.
+  LevelMakeUp* RunToLevel(const std::string& name) {
+    RunUntil([&] {
+      ContentLoader::WaitIdle();
+      return manager->levelInstance && manager->levelInstance->gameObject().name() == name;
+    });
+    return manager->levelInstance.Get();
+  }
+  void Settle(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ContentLoader::WaitIdle();
+      Frames(1);
+    }
+  }
+};
+
+TEST_F(LevelLoaderFlowTest, TheNextStageIsPreloadedAndUsedAndTheLastStageAppendsOnePastIt) {
+  UseContentFolder(content.path);
+  AddLevel("Level_2");
+  Make({"Level_1", "Level_2"});
+  auto& info = Listen(EventID::InitLevelInfo);
+  ASSERT_TRUE(RunToLevel("Level_1"));
+  EXPECT_EQ(events, (std::vector<std::string>{"level_start level=1"}));
+  Settle(70);  // the preload starts a second after the level
+  ASSERT_TRUE(manager->nextLevel);
+  EXPECT_EQ(manager->nextLevel->name(), "Level_2");
+  EXPECT_EQ(manager->Adrress, "Level_2");
+  Ref<GameObject> preloaded = manager->nextLevel;
+
+  StageAt(1).isUnlocked = true;
+  DataManager::Instance()->SetCurrentStage(Stages().list[1]);
+  Post(EventID::InitLevel);
+  EXPECT_EQ(manager->currentLevel, preloaded) << "the preloaded template, no load by address";
+  EXPECT_FALSE(manager->nextLevel);
+  ASSERT_TRUE(RunToLevel("Level_2"));
+  EXPECT_EQ(info.size(), 2u);
+
+  // At the last stage one more stage is appended, named like one of the first half.
+  Settle(70);
+  ASSERT_EQ(Stages().list.size(), 3u);
+  const StageData& added = StageAt(2);
+  EXPECT_EQ(added.name, "Level_1");
+  EXPECT_EQ(added.id, "Level_1");
+  EXPECT_EQ(added.index, 2);
+  EXPECT_EQ(added.level, 3);
+  EXPECT_FALSE(added.isUnlocked);
+  EXPECT_FALSE(added.background.has_value());
+  EXPECT_EQ(manager->nextLevel->name(), "Level_1") << "and its level is preloaded";
+
+  // Its win background is the first background; its before picture that of the stage it copied.
+  StageAt(2).isUnlocked = true;
+  DataManager::Instance()->SetCurrentStage(Stages().list[2]);
+  Post(EventID::ChangeBGWin);
+  EXPECT_EQ(manager->bg->sprite.path, "sprites/bedroom_bg.png");
+  EXPECT_EQ(manager->before->sprite.path, "sprites/Level_1.png");
+  EXPECT_TRUE(manager->before->gameObject().activeSelf());
+  Post(EventID::InitLevel);
+  EXPECT_EQ(manager->bg->sprite.path, "sprites/bg_ingame.png");
+  EXPECT_FALSE(manager->before->gameObject().activeSelf());
+}
+
+TEST_F(LevelLoaderFlowTest, ReplayMakesTheStageBeforeTheCurrentOneCurrentAndAtTheFirstStageReplaysIt) {
+  Make({"Level_1", "Level_2"});
+  manager->startOnDataLoaded = false;
+  Frames(1);
+  auto& inits = Listen(EventID::InitLevel);
+  StageAt(1).isUnlocked = true;
+  DataManager::Instance()->SetCurrentStage(Stages().list[1]);
+  Post(EventID::Replay);
+  EXPECT_EQ(DataManager::Instance()->CurrentStage()->index, 0);
+  Post(EventID::Replay);
+  EXPECT_EQ(DataManager::Instance()->CurrentStage()->index, 0);
+  EXPECT_EQ(inits.size(), 2u);
+  ASSERT_TRUE(RunToLevel("Level_1"));
+}
+
+TEST_F(LevelLoaderFlowTest, AnAddressThatNeverLoadsIsLoggedAtEveryTryAndTheSplashClosesAfterTheLast) {
+  UseContentFolder(content.path);
+  Paths::SetContentRoots({content.path.string()});  // no Level_1 either
+  Make({"Level_9"});
+  auto& hides = Listen(EventID::HideSplash);
+  Settle(30);
+  EXPECT_EQ(manager->stepTry, 3);
+  EXPECT_EQ(logs.Count("[LevelManager] the level \"Level_9\" could not be loaded"), 1);
+  EXPECT_EQ(logs.Count("[LevelManager] the level \"Level_1\" could not be loaded"), 3);
+  EXPECT_EQ(logs.Count("[LevelManager] no level could be loaded; giving up after 3 tries of Level_1",
+                       log::Level::Error),
+            1);
+  EXPECT_EQ(hides.size(), 1u);
+  EXPECT_FALSE(manager->levelInstance);
+  // A later start tries its own address once more, and no fallback.
+  Post(EventID::InitLevel);
+  Settle(5);
+  EXPECT_EQ(logs.Count("[LevelManager] the level \"Level_9\" could not be loaded"), 2);
+  EXPECT_EQ(manager->stepTry, 3);
+  EXPECT_EQ(hides.size(), 2u);
+}
+
+}  // namespace
+}  // namespace mk::test
