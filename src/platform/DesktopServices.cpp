@@ -2,6 +2,9 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <sys/utsname.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/Services.h"
@@ -42,6 +45,10 @@ class DesktopDevice : public IDeviceInfo {
 #ifdef MAKEOVER_VERSION
     facts.appVersion = MAKEOVER_VERSION;
 #endif
+    if (utsname u{}; uname(&u) == 0) facts.deviceModel = std::string(u.sysname) + " " + u.machine;
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) facts.systemMemoryMB = static_cast<int>(static_cast<double>(pages) * static_cast<double>(pageSize) / (1024.0 * 1024.0));
+    facts.graphicsDeviceName = "SDL2 renderer";
   }
   DeviceFacts Facts() override { return facts; }
 };

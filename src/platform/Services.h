@@ -23,6 +23,13 @@ struct DeviceFacts {
   std::string systemLanguage = "English";  // language name, e.g. "Vietnamese"
   std::string appVersion;
   std::string productName = "Makeover";
+  // What a feedback mail reports about the device.
+  std::string deviceModel = "unknown";
+  int systemMemoryMB = 0;
+  int graphicsMemoryMB = 0;
+  std::string graphicsDeviceName = "unknown";
+  std::string graphicsDeviceVendor = "unknown";
+  std::string graphicsDeviceVersion = "unknown";
 };
 
 class IDeviceInfo {
