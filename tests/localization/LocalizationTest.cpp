@@ -41,7 +41,12 @@ class LocalizationTest : public EngineTest {
     std::ofstream(Temp() / "content/Resources/Localization/Main.csv") << csv;
     // A file of another kind in the folder is no table.
     std::ofstream(Temp() / "content/Resources/Localization/README.txt") << "Key,English\nHello,Wrong\n";
-    UseContentFolder(Temp() / "content");
+    OnlyContent(Temp() / "content");
+  }
+  // The game's own tables stay out of these tests.
+  void OnlyContent(const std::filesystem::path& folder) {
+    UseContentFolder(folder);
+    Paths::SetContentRoots({folder.string()});
   }
   void DeviceLanguage(const std::string& language) {
     auto device = std::make_unique<FakeDevice>();
@@ -86,7 +91,7 @@ TEST_F(LocalizationTest, LooksUpTheCurrentLanguageWithEnglishAndTheKeyBehind) {
 }
 
 TEST_F(LocalizationTest, AMissingLanguageFallsToEnglishOnceEvenWithoutAnyTable) {
-  UseContentFolder(Temp() / "nothing");
+  OnlyContent(Temp() / "nothing");
   // A label that refreshes itself on every change, as every label does.
   GameObject* o = Create("Label");
   int changes = 0;
