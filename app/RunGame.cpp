@@ -35,6 +35,10 @@
 #include "platform/Services.h"
 #include "tools/ToolTypes.h"
 #include "ui/panels/PanelTypes.h"
+#include "ui/ScreenTypes.h"
+#include "localization/LocalizationSetup.h"
+#include "localization/LocalizationTable.h"
+#include "localization/LocalizationTypes.h"
 #include "game/LevelManager.h"
 #include "level/LevelTypes.h"
 #include "engine/Scene.h"
@@ -49,6 +53,8 @@ void RegisterAllTypes() {
   RegisterAudioTypes();
   RegisterGameTypes();
   RegisterPanelTypes();
+  RegisterLocalizationTypes();
+  RegisterScreenTypes();
   RegisterAudioManagerTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
@@ -110,6 +116,11 @@ int RunEngine(const Options& opt, bool headless, double step) {
   renderer->Install(engine);
   input.Install(engine);
   InstallUiBridge();
+  if (!opt.lang.empty()) {
+    if (std::string lang = LocalizationTable::SupportedName(opt.lang); !lang.empty())
+      LocalizationSetup::UseLanguageForThisRun(lang);
+    else log::Warn("[Game] --lang " + opt.lang + ": not one of the game's languages; the usual choice stands");
+  }
 
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");

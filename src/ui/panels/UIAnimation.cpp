@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/content/Describe.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
@@ -362,6 +363,11 @@ void UIAnimation::Invoke(const Callback& callback, const char* what) {
 void UIAnimation::Report(const char* what) {
   if (navigation == NavigationType::None) return;
   log::Debug("[UIAnimation] " + gameObject().name() + " " + what);
+  if (Trace::On()) {
+    static constexpr const char* kKinds[] = {"None", "Screen", "Menu", "Popup", "Toast"};
+    const auto kind = static_cast<size_t>(navigation);
+    Trace::Line("panel").Str("name", gameObject().name()).Str("kind", kind < 5 ? kKinds[kind] : "Unknown").Str("state", what);
+  }
 }
 
 glm::vec2 UIAnimation::GetPosition(MovePosition position) {

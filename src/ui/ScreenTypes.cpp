@@ -1,0 +1,18 @@
+#include "ui/ScreenTypes.h"
+
+#include "engine/content/Describe.h"
+#include "ui/UIPopups.h"
+#include "ui/UIToast.h"
+
+namespace mk {
+
+void RegisterScreenTypes() {
+  RegisterComponent<UIToast>("UIToast");
+  RegisterComponent<UISetting>("UISetting");
+  RegisterComponent<UIPopupLanguage>("UIPopupLanguage");
+  RegisterComponent<UIPopupRate>("UIPopupRate");
+  RegisterComponent<UIPopupInternet>("UIPopupInternet");
+  RegisterComponent<UISplash>("UISplash");
+}
+
+}  // namespace mk

@@ -1,0 +1,5 @@
+#pragma once
+namespace mk {
+// Registers the screens', popups' and toast's component types with the content format.
+void RegisterScreenTypes();
+}  // namespace mk
