@@ -1,6 +1,6 @@
 # Shared compile settings and helpers for the project's libraries and tests.
 add_library(makeover_options INTERFACE)
-target_compile_options(makeover_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(makeover_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 # GCC 12 reports false -Wrestrict hits inside std::string at -O3.
 target_compile_options(makeover_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(MAKEOVER_WERROR)

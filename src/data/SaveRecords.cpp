@@ -4,17 +4,17 @@
 
 namespace mk {
 
-SaveData::SaveData(int32_t index, std::optional<std::string> id, std::optional<std::string> name,
-                   std::optional<std::string> description, bool isSelected, bool isUnlocked, int32_t unlockPrice,
-                   UnlockType unlockType)
-    : name(std::move(name)),
-      id(std::move(id)),
-      index(index),
-      description(std::move(description)),
-      unlockType(unlockType),
-      unlockPrice(unlockPrice),
-      isUnlocked(isUnlocked),
-      isSelected(isSelected) {}
+SaveData::SaveData(int32_t newIndex, std::optional<std::string> newId, std::optional<std::string> newName,
+                   std::optional<std::string> newDescription, bool selected, bool unlocked, int32_t price,
+                   UnlockType type)
+    : name(std::move(newName)),
+      id(std::move(newId)),
+      index(newIndex),
+      description(std::move(newDescription)),
+      unlockType(type),
+      unlockPrice(price),
+      isUnlocked(unlocked),
+      isSelected(selected) {}
 
 bool ItemExtend::IsCanUnlock(const SaveData&) { return true; }
 

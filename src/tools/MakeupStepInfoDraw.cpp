@@ -78,8 +78,8 @@ bool MakeupStepInfoDraw::PassSize(const LineRenderer* line) {
   }
   const float w = std::max(hi.x - lo.x, kMinSide);
   const float h = std::max(hi.y - lo.y, kMinSide);
-  const float ratio = w * h / shapeArea;
-  return minArea < ratio && ratio < maxArea;
+  const float areaRatio = w * h / shapeArea;
+  return minArea < areaRatio && areaRatio < maxArea;
 }
 
 void MakeupStepInfoDraw::OnChildTriggerEnter(Collider2D*) { lineEnterWall = true; }

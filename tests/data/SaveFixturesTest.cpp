@@ -62,7 +62,7 @@ TEST_P(SaveFixture, BytesAfterMessageEndAreIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Nrbf, SaveFixture, testing::ValuesIn(FixtureNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveFixture);
 
 TEST(NrbfFixtures, AllAreFound) {

@@ -48,17 +48,17 @@ class LevelManagerTest : public LevelTest {
 TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderTheContainer) {
   MakeManager({"Level_1"});
   auto& info = Listen(EventID::InitLevelInfo);
-  LevelMakeUp* level = RunToLevel();
-  ASSERT_TRUE(level);
-  EXPECT_EQ(level->gameObject().name(), "Level_1");
-  EXPECT_EQ(level->transform().parent(), &manager->levelTransform->transform());
-  EXPECT_EQ(level->hintCircle, manager->hintCircle);
+  LevelMakeUp* built = RunToLevel();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->gameObject().name(), "Level_1");
+  EXPECT_EQ(built->transform().parent(), &manager->levelTransform->transform());
+  EXPECT_EQ(built->hintCircle, manager->hintCircle);
   ASSERT_EQ(info.size(), 1u);
-  EXPECT_EQ(std::any_cast<Ref<LevelMakeUp>>(info[0]), level);
+  EXPECT_EQ(std::any_cast<Ref<LevelMakeUp>>(info[0]), built);
   EXPECT_EQ(logs.Count("INIT Level_1"), 1);
 
   // The next InitLevel replaces it.
-  Ref<LevelMakeUp> first(level);
+  Ref<LevelMakeUp> first(built);
   EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
   Frames(1);
   EXPECT_FALSE(first);
@@ -68,17 +68,17 @@ TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderT
 
 TEST_F(LevelManagerTest, AStageWithoutALevelFallsBackToTheFirstLevel) {
   MakeManager({"Level_77"});
-  LevelMakeUp* level = RunToLevel();
-  ASSERT_TRUE(level);
-  EXPECT_EQ(level->gameObject().name(), "Level_1");
+  LevelMakeUp* built = RunToLevel();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->gameObject().name(), "Level_1");
   EXPECT_EQ(manager->stepTry, 1);
   EXPECT_EQ(logs.Count("[LevelManager] trying Level_1 instead (1 of 3)"), 1);
 }
 
 TEST_F(LevelManagerTest, AStartStageIsMadeCurrentLockedOrNotWithoutUnlockingIt) {
   MakeManager({"Level_77", "Level_1"}, 1);
-  LevelMakeUp* level = RunToLevel();
-  ASSERT_TRUE(level);
+  LevelMakeUp* built = RunToLevel();
+  ASSERT_TRUE(built);
   auto stage = DataManager::Instance()->CurrentStage();
   EXPECT_EQ(stage->index, 1);
   EXPECT_FALSE(stage->isUnlocked);

@@ -15,7 +15,7 @@ namespace {
 // A UI element over the whole screen, for presses the HUD takes.
 class BlockingUi : public IUiRaycaster {
  public:
-  explicit BlockingUi(GameObject* element) : element(element) {}
+  explicit BlockingUi(GameObject* covering) : element(covering) {}
   bool Raycast(glm::vec2, UiRaycastHit& hit) override {
     hit.object = element;
     return true;

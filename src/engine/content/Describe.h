@@ -137,7 +137,7 @@ const char* JsonTypeName(const Json& v);
 
 namespace detail {
 struct FieldScope {
-  FieldScope(LoadContext& ctx, const std::string& part) : ctx(ctx), saved(ctx.fieldPath) {
+  FieldScope(LoadContext& context, const std::string& part) : ctx(context), saved(context.fieldPath) {
     ctx.fieldPath += part;
   }
   ~FieldScope() { ctx.fieldPath = saved; }

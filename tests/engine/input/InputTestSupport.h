@@ -26,7 +26,7 @@ struct Received {
 // Every kind of pointer callback, written down in order.
 class Recorder : public Component, public IPointerHandler {
  public:
-  Recorder(std::string id, std::vector<Received>* out) : id(std::move(id)), out(out) {}
+  Recorder(std::string name, std::vector<Received>* log) : id(std::move(name)), out(log) {}
   void OnPointerDown(const PointerEvent& e) override { Note("down", e); }
   void OnDrag(const PointerEvent& e) override { Note("drag", e); }
   void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
@@ -44,7 +44,7 @@ class Recorder : public Component, public IPointerHandler {
 
 class ClickOnly : public Component, public IPointerClickHandler {
  public:
-  ClickOnly(std::string id, std::vector<Received>* out) : id(std::move(id)), out(out) {}
+  ClickOnly(std::string name, std::vector<Received>* log) : id(std::move(name)), out(log) {}
   void OnPointerClick(const PointerEvent& e) override { out->push_back({id, "click", e}); }
   std::string id;
   std::vector<Received>* out;
@@ -52,7 +52,7 @@ class ClickOnly : public Component, public IPointerClickHandler {
 
 class DragOnly : public Component, public IDragHandler {
  public:
-  DragOnly(std::string id, std::vector<Received>* out) : id(std::move(id)), out(out) {}
+  DragOnly(std::string name, std::vector<Received>* log) : id(std::move(name)), out(log) {}
   void OnDrag(const PointerEvent& e) override { out->push_back({id, "drag", e}); }
   std::string id;
   std::vector<Received>* out;

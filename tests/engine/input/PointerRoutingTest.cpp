@@ -82,7 +82,7 @@ TEST_F(InputTest, BetweenUiRaycastersTheHigherOrderWins) {
 // A UI toolkit with its own dispatch, taking presses inside `rect`.
 class FakeSink : public IUiPointerSink {
  public:
-  explicit FakeSink(std::vector<Received>* out) : out(out) {}
+  explicit FakeSink(std::vector<Received>* log) : out(log) {}
   bool PointerDown(glm::vec2 p) override {
     Note("offer");
     return rect.Contains(p);

@@ -105,7 +105,7 @@ std::ostream& operator<<(std::ostream& os, const StrokeCase& c) {
 // whatever the mask did there, so later operations still compare exactly.
 class Model {
 public:
-    explicit Model(int width, int height) : width(width), height(height), bytes(std::size_t(width) * height, kShown) {}
+    explicit Model(int w, int h) : width(w), height(h), bytes(std::size_t(w) * h, kShown) {}
 
     void Apply(const Op& op, const ScratchMask& actual) {
         switch (op.kind) {
@@ -290,7 +290,7 @@ TEST_P(StrokeTable, IncrementalCountMatchesRecountAndCapsuleModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scratch, StrokeTable, ::testing::ValuesIn(StrokeCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // ---------------------------------------------------------------------------
 
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Scratch, StrokeJoining,
                                            JoinCase{"ModeSetInBetween", 6, Op::Erase, false},
                                            JoinCase{"ClearInBetween", 6, Op::Clear, false},
                                            JoinCase{"FillAndRestoreInBetween", 6, Op::Fill, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScratchMask, FillAndClearReadZeroUntilARubChangesTheMask) {
     const Surface surface = MakeSurface(SurfaceKind::Holes, 64, 64);

@@ -91,7 +91,7 @@ TEST_P(SequenceKillTest, KillingPartWayEndsEveryPartAtOnceOrWhereItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, SequenceKillTest, ::testing::ValuesIn(kSequenceKills),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SequenceTest, RestartingLoopsReplayEveryPartFromItsFirstStart) {
   Tweens::NewSequence()

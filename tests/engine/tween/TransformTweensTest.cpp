@@ -88,7 +88,7 @@ TEST_P(ShortcutTest, MovesItsOwnPartOfTheTransformToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutTest, ::testing::ValuesIn(kShortcuts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TransformTweens, RotationHalfWayAlongTheShortWayPassesThroughZero) {
   Tweens::RotateZ(t, 10.f, 1.f).SetEase(Ease::Linear);

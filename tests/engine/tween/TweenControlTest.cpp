@@ -54,7 +54,7 @@ TEST_P(KillTest, KillLeavesTheValueCompletingKillEndsItFiringCompleteExactlyOnce
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, KillTest, ::testing::ValuesIn(kKillCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TweenTest, CompleteWithoutCallbacksStillJumpsToTheEnd) {
   Tween t = TweenValue(10.f, 1.f).OnStart(Mark("start")).OnUpdate(Mark("update")).OnComplete(Mark("complete"));
@@ -129,7 +129,7 @@ TEST_P(GroupTest, TargetsAndIdsPickTheirTweens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, GroupTest, ::testing::ValuesIn(kGroupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TweenTest, CompletingATargetSparesTheTweensItsCallbacksStartOnIt) {
   int target = 0;
@@ -256,7 +256,7 @@ TEST_P(DeadTargetTest, TweensOfADestroyedTargetEndWithoutTouchingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeadTargets, DeadTargetTest, ::testing::ValuesIn(kDeadTargetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mk::test

@@ -117,8 +117,8 @@ TEST_P(ClockTest, AStallCountsInFullForRealTimeAndIsCappedForGameTime) {
   EXPECT_EQ(gameDone, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, ClockTest, ::testing::ValuesIn(kClockCases), [](const auto& info) {
-  std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Clocks, ClockTest, ::testing::ValuesIn(kClockCases), [](const auto& test) {
+  std::string n = test.param.name;
   for (char& c : n)
     if (c == ' ') c = '_';
   return n;
