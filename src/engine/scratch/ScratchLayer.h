@@ -21,12 +21,12 @@ class ScratchLayer : public Drawable {
   ScratchLayer();
   ~ScratchLayer() override;
 
-  Sprite sprite;                 // the surface
+  Sprite sprite;  // the surface
   glm::vec4 color{1.f};
-  float brushRadius = 0.3f;      // world units
-  float maskPixelsPerUnit = 0;   // 0: the sprite's own resolution
+  float brushRadius = 0.3f;               // world units
+  float maskPixelsPerUnit = 0;            // 0: the sprite's own resolution
   ScratchMode mode = ScratchMode::Erase;  // as configured in content
-  bool inputEnabled = false;     // the player's pointer rubs the layer directly (unless the UI took the press)
+  bool inputEnabled = false;              // the player's pointer rubs the layer directly (unless the UI took the press)
 
   void SetMode(ScratchMode m);
   ScratchMode currentMode() const;

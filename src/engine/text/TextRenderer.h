@@ -13,7 +13,7 @@ class FontChain;
 class TextLayout;
 
 struct TextSurfaceDeleter {
-    void operator()(SDL_Surface* surface) const;
+  void operator()(SDL_Surface* surface) const;
 };
 using TextSurface = std::unique_ptr<SDL_Surface, TextSurfaceDeleter>;
 
@@ -22,21 +22,21 @@ using TextSurface = std::unique_ptr<SDL_Surface, TextSurfaceDeleter>;
 // overflowing text runs past the box), so nothing is clipped: draw it with
 // its top-left at the box's top-left minus boxOrigin.
 struct RenderedText {
-    TextSurface surface;
-    glm::ivec2 boxOrigin{0, 0}; // the box's top-left inside the surface, never negative
+  TextSurface surface;
+  glm::ivec2 boxOrigin{0, 0};  // the box's top-left inside the surface, never negative
 };
 
 // Draws laid-out text into a software surface; needs no window, renderer or
 // video driver (the "dummy" driver or none at all will do). Main thread only,
 // as FontChain.
 class TextRenderer {
-public:
-    // The surface is SDL_PIXELFORMAT_ARGB8888 with blend mode BLEND and
-    // straight, non-premultiplied alpha: every pixel's RGB is `colour`'s RGB
-    // and its alpha is the glyph coverage times colour.a, so filtering never
-    // darkens edges. It is at least 1x1. The chain must be the one the layout
-    // was built with. The surface is null only when it cannot be allocated.
-    static RenderedText Render(FontChain& chain, const TextLayout& layout, glm::u8vec4 colour);
+ public:
+  // The surface is SDL_PIXELFORMAT_ARGB8888 with blend mode BLEND and
+  // straight, non-premultiplied alpha: every pixel's RGB is `colour`'s RGB
+  // and its alpha is the glyph coverage times colour.a, so filtering never
+  // darkens edges. It is at least 1x1. The chain must be the one the layout
+  // was built with. The surface is null only when it cannot be allocated.
+  static RenderedText Render(FontChain& chain, const TextLayout& layout, glm::u8vec4 colour);
 };
 
-} // namespace mk
+}  // namespace mk

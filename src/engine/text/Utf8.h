@@ -18,4 +18,4 @@ std::string NormalizeUtf8(std::string_view text);
 // without case (CJK) are unchanged.
 std::string ToUpper(std::string_view text);
 
-} // namespace mk
+}  // namespace mk
