@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [language, table] : dictionary) {
     mk::LocalizationTable::SetLanguage(language);
     int looked = 0;
-    for (const auto& [key, text] : table) {
+    for (const auto& [key, value] : table) {
       (void)mk::LocalizationTable::Localize(key, "3");
       if (++looked == 4) break;
     }
