@@ -7,6 +7,7 @@
 
 #include "Run.h"
 #include "audio/AudioManagerTypes.h"
+#include "audio/SoundManager.h"
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "engine/audio/Audio.h"
@@ -33,6 +34,7 @@
 #include "engine/WallClock.h"
 #include "engine/content/Prefab.h"
 #include "platform/Services.h"
+#include "tools/ToolSounds.h"
 #include "tools/ToolTypes.h"
 #include "ui/panels/PanelTypes.h"
 #include "ui/ScreenTypes.h"
@@ -121,6 +123,14 @@ int RunEngine(const Options& opt, bool headless, double step) {
       LocalizationSetup::UseLanguageForThisRun(lang);
     else log::Warn("[Game] --lang " + opt.lang + ": not one of the game's languages; the usual choice stands");
   }
+  // The tools name their sounds; the scene's sound-effects manager plays them (none: silence).
+  ToolSounds::Install([](ToolSounds::Kind kind, std::string_view name, bool loop) {
+    if (kind == ToolSounds::Kind::Effect) SoundManager::Play(name);
+    else SoundManager::PlayBattle(name, loop);
+  });
+  struct ToolSoundsOff {
+    ~ToolSoundsOff() { ToolSounds::Install(nullptr); }
+  } toolSoundsOff;
 
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "AudioManagerTestSupport.h"
+#include "TraceCapture.h"
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "engine/Time.h"
@@ -66,6 +67,24 @@ TEST_F(SoundManagerTest, AStepSoundStillPlayingIsNotStartedAgain) {
   EXPECT_EQ(Voices("tick"), 1) << "free to start again";
   Time::SetTimeScale(1);
   EXPECT_EQ(logs.lines().size(), 0u);
+}
+
+TEST_F(SoundManagerTest, TheTraceTellsEachStartDroppedRequestAndStopByName) {
+  Manager();
+  TraceCapture trace;
+  SoundManager::Play("Button");
+  SoundManager::PlayBattle("may_say", true);
+  SoundManager::PlayBattle("may_say", true);
+  SoundManager::PlayBattle("tick", false);
+  SoundManager::StopBattle("may_say");
+  SoundManager::StopBattle("never_started");
+  SoundManager::StopBattle();
+  std::vector<std::pair<std::string, std::string>> got;
+  for (auto& l : trace.OfType("sound")) got.emplace_back(l["op"], l["name"]);
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"play", "Button"}, {"loop", "may_say"}, {"busy", "may_say"},      {"play", "tick"},
+      {"stop", "may_say"}, {"stop", "never_started"}, {"stop", "tick"}};
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(SoundManagerTest, ANameStoppedAndStartedAgainOutlivesTheOldSoundsTimer) {

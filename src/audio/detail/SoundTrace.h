@@ -3,8 +3,12 @@
 // dropped because that name still plays ("busy"), a stop by name ("stop").
 #include <string_view>
 
+#include "engine/Trace.h"
+
 namespace mk::detail {
 
-inline void TraceSound(std::string_view /*op*/, std::string_view /*name*/) {}
+inline void TraceSound(std::string_view op, std::string_view name) {
+  if (Trace::On()) Trace::Line("sound").Str("op", op).Str("name", name);
+}
 
 }  // namespace mk::detail
