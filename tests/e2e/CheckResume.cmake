@@ -2,9 +2,19 @@ cmake_minimum_required(VERSION 3.25)
 # Opens a half-played (or fully played) first level from a crafted save and
 # reads the trace: the saved steps are set up again with no sound while they
 # are replayed, nothing is saved twice, and play goes on where it should.
-# -DMAKEOVER=... -DSAVED=index:kind value,... -DNEXT=index of the
-# first unfinished step, or "win" -DWANT=;-list of texts the trace must hold
+# The first stage plays the test level LEVEL (steps FOUNDATION 5,
+# MAKEUP_REMOVAL 28, LIPSTICK 9, FADE_SCENE 36, FACEPAINTING 16), from a
+# content root of the test's own searched before the game's.
+# -DMAKEOVER=... -DLEVEL=test level file -DCONTENT=the game's content roots
+# -DSAVED=index:kind value,... -DNEXT=index of the first unfinished step, or
+# "win" -DWANT=;-list of texts the trace must hold
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
+
+file(READ "${LEVEL}" level)
+string(REGEX REPLACE "^{\n \"name\": \"[^\"]*\"" "{\n \"name\": \"Level_1\"" level "${level}")
+file(WRITE "${WORK}/content/levels/Level_1.level.json" "${level}")
+file(WRITE "${WORK}/content/content-root.txt" "The resume test's own level.\n")
+set(ENV{MAKEOVER_CONTENT_DIR} "${WORK}/content:${CONTENT}")
 
 function(run)
   execute_process(COMMAND "${MAKEOVER}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -74,7 +84,11 @@ else()
   endif()
 endif()
 
-# The save still holds exactly the crafted steps.
+# Unless the level was won (which clears them), the save still holds exactly the crafted steps.
+if(NEXT STREQUAL "win")
+  e2e_done()
+  return()
+endif()
 run(save dump "${WORK}/data/GameData.gd")
 string(JSON kept GET "${out}" stages 0 saveStep)
 string(JSON n LENGTH "${kept}")
