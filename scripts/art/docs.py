@@ -74,3 +74,56 @@ def write_layers(skeletons):
     for s in skeletons:
         out += skeleton_table(s)
     write("art/layers.md", "\n".join(out) + "\n")
+
+
+# The routine a DRAG step of each kind runs, and what that means for its tool (ERASE and RESTORE
+# kinds that have side routines are named too); every other kind runs the common action.
+ROUTINE = {
+    **{k: "action, not waited for" for k in ("FACIAL_FOAM_SPRAY", "FACIAL_SHOWER", "SHAMPPOO", "COMB", "BRUSH_TEETH",
+                                             "WATER_TOOTHPICK")},
+    "PIMPLE_POPPING": "moves onto the target, action, flies back",
+    "LICE_SPRAY": "moves onto the target's first child, action",
+    "MAGGOTS_TWEEZERS": "takes the target skeleton's initial skin, moves onto the target's first child, action",
+    "LIP_SKIN": "takes the target skeleton's initial skin, moves onto the target's first child, action",
+    "CONTACT_LENS": "hides its lens sprite, action",
+    "LIPOSUCTION": "moves onto the target's first child, action",
+    **{k: "hidden while the target plays (stays hidden after a single target)" for k in (
+        "FACEPAINTING", "EYESLASHES", "NOSE", "NAIL_CLIPPING", "NAIL_DECOR", "FOREIGN_OBJ_CLIP", "NAIL_JEWELRY",
+        "BANDAGES", "HAIR", "HAIR_DECOR", "HAIR_PULLING", "NOSE_WAX")},
+    **{k: "ERASE: action on every rub" for k in ("RAZOR", "SCISSOR", "PEEL_SKIN", "NAIL_FILE")},
+    "POWDER": "RESTORE/ERASE: action on every rub, looping",
+    "BOTOX": "keeps its action pose (no idle after the action)",
+    "CUCUMBER": "AUTO countdown: the tool only sets the scene",
+    "FADE_SCENE": "AUTO fade: no tool action",
+}
+
+
+def write_tools(tools, effects):
+    by_kind = {}
+    for t in tools:
+        for k in t.kinds:
+            by_kind.setdefault(k, []).append(t)
+    out = ["# Tools and effects", "",
+           "Written by `scripts/art/make_tools.py` from the same code that draws them; do not edit by hand.",
+           "", "Each tool is `skeletons/tools/NAME/NAME.json`. Its root bone is the working point: put the step's "
+           "`origin` at (0, 0) of the tool object. Every tool has the four animations a step wires to it: "
+           "`toolSetupAnim` = `setup` (loops while it drops in), `toolIntroAnim` = `intro` (once, on landing), "
+           "`toolIdleAnim` = `idle` (loops at rest) and `toolActionAnim` = `action` (once per target).", "",
+           "## Tool per step kind", "", "| Step kind | Tool | Skins | What its routine does with it |", "|---|---|---|---|"]
+    for k in sorted(by_kind):
+        for t in by_kind[k]:
+            skins = ", ".join(f"`{s}`" for s in t.sk.skins if s != "default") or "—"
+            out.append(f"| `{k}` | `{t.name}` | {skins} | {ROUTINE.get(k, 'action, then idle')} |")
+    out += ["", "## Every tool", "", "| Tool | What it is | Working point | Animations (length s; loop) |", "|---|---|---|---|"]
+    for t in tools:
+        anims = "<br>".join(f"`{n}` {t.length(n):g}{'; loop' if n in t.loops else ''}: {t.notes.get(n, '')}"
+                            for n in t.sk.animations)
+        out.append(f"| `{t.name}` | {t.doc} | {t.point} | {anims} |")
+    out += ["", "## Effects", "", "Each is `skeletons/effects/NAME/NAME.json` with a prefab under `prefabs/effects/` "
+            "(the hint marker: `prefabs/Hint.prefab.json`).", "",
+            "| Effect | What it is | Animations (length s; loop) |", "|---|---|---|"]
+    for e in effects:
+        anims = "<br>".join(f"`{n}` {e.length(n):g}{'; loop' if n in e.loops else ''}: {e.notes.get(n, '')}"
+                            for n in e.sk.animations)
+        out.append(f"| `{e.name}` | {e.doc} | {anims} |")
+    write("art/tools.md", "\n".join(out) + "\n")

@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
+import docs  # noqa: E402
 import effects  # noqa: E402
 import toolboard  # noqa: E402
 import tools  # noqa: E402
@@ -20,6 +21,7 @@ def main():
     fx = [make() for make in effects.EFFECTS]
     flat = effects.sprites()
     effects.prefabs(fx)
+    docs.write_tools(built, fx)
     toolboard.build(built, toolboard.effect_pages(fx, flat))
     remove_stale([t.sk.folder for t in built + fx] + ["sprites/toolboard", "sprites/tools", "sprites/effects", "prefabs/effects"])
 
