@@ -24,6 +24,7 @@
 #include "showcase/ShowcaseComponents.h"
 #include "showcase/ShowcaseUi.h"
 #include "showcase/SoundCheck.h"
+#include "showcase/PanelGallery.h"
 #include "showcase/ToolPlayground.h"
 #include "showcase/ArtBoard.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -62,6 +63,7 @@ void RegisterAllTypes() {
   showcase::RegisterShowcaseUiTypes();
   showcase::RegisterArtBoardTypes();
   showcase::RegisterSoundCheckTypes();
+  showcase::RegisterPanelGalleryTypes();
 }
 
 void RegisterAllActions() { showcase::RegisterPlaygroundActions(); }

@@ -1,6 +1,7 @@
 #include "ui/ScreenTypes.h"
 
 #include "engine/content/Describe.h"
+#include "ui/UIPanelSpawner.h"
 #include "ui/UIPopups.h"
 #include "ui/UIToast.h"
 
@@ -13,6 +14,7 @@ void RegisterScreenTypes() {
   RegisterComponent<UIPopupRate>("UIPopupRate");
   RegisterComponent<UIPopupInternet>("UIPopupInternet");
   RegisterComponent<UISplash>("UISplash");
+  RegisterComponent<UIPanelSpawner>("UIPanelSpawner");
 }
 
 }  // namespace mk
