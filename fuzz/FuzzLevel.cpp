@@ -3,11 +3,14 @@
 // crash or a hang, or in error lines.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/content/Prefab.h"
 #include "level/LevelValidator.h"
@@ -17,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = [] {
     mk::log::SetConsoleLevel(mk::log::Level::Error);
     mk::RegisterLevelContentTypes();
+    // The seeds include the level tests' levels, whose character lives in their own content root.
+    std::vector<std::string> roots = {"tests/level/content"};
+    for (const std::string& root : mk::Paths::ContentRoots()) roots.push_back(root);
+    mk::Paths::SetContentRoots(roots);
     return true;
   }();
   (void)registered;

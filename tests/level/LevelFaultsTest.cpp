@@ -68,12 +68,12 @@ TEST_F(LevelFaults, TheCopyRuleCopiesOnlyWhatBothSidesHaveAndNeverReadsBeforeThe
 }
 
 TEST_F(LevelFaults, AnUnknownSlotOrAttachmentSkipsThatOneSwap) {
-  auto* girl = Create("Girl")->AddComponent<SkeletonAnimation>();
-  girl->SetSkeletonData(SkeletonDataRef::Load("skeletons/girl/girl.json"));
-  ApplySlotChanges(girl,
+  auto* doll = Create("Doll")->AddComponent<SkeletonAnimation>();
+  doll->SetSkeletonData(SkeletonDataRef::Load("skeletons/doll/doll.json"));
+  ApplySlotChanges(doll,
                    {{"nope", ""}, {"mouth", "nope"}, {"brow_l", "brow_lined"}, {"mouth", "mouth_smile"}, {"nose", ""}},
                    "Test changeSlot");
-  Skeleton& s = *girl->skeleton();
+  Skeleton& s = *doll->skeleton();
   EXPECT_EQ(s.FindSlot("brow_l")->AttachmentName(), "brow_lined");
   EXPECT_EQ(s.FindSlot("mouth")->AttachmentName(), "mouth_smile");
   EXPECT_EQ(s.FindSlot("nose")->AttachmentName(), "") << "an empty attachment clears the slot";

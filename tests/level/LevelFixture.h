@@ -2,7 +2,9 @@
 // A headless engine with the level's component types, a data manager over a
 // catalogue of one stage kept in the test's own data folder, and helpers to
 // load a test level from tests/level/levels, run it to a state, move its tool
-// and read what the bus carried.
+// and read what the bus carried. The test levels' character is the small
+// skeleton of tests/level/content, searched before the game's content, so
+// the game's art can change without moving these tests.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -37,6 +39,13 @@ inline void RegisterLevelTestTypes() {
   (void)registered;
 }
 
+// The content roots with the level tests' own in front.
+inline std::vector<std::string> LevelTestContentRoots() {
+  std::vector<std::string> roots = {(SourceDir() / "tests/level/content").string()};
+  for (const std::string& r : Paths::ContentRoots()) roots.push_back(r);
+  return roots;
+}
+
 // The text of a test level file.
 inline std::string TestLevelText(const std::string& name) {
   auto text = ReadTextFile((SourceDir() / "tests/level/levels" / name).string());
@@ -52,10 +61,13 @@ class LevelTest : public EngineTest {
   void SetUp() override {
     RegisterLevelTestTypes();
     Paths::SetDataDir(dataDir_.path.string());
+    static const std::vector<std::string> roots = LevelTestContentRoots();
+    Paths::SetContentRoots(roots);
   }
   void TearDown() override {
     connections.clear();
     engine.reset();
+    Paths::SetContentRoots({});
   }
 
   // A fresh engine and an empty data folder, for a test that runs a level several times.

@@ -50,7 +50,7 @@ TEST_F(LevelValidatorTest, EachBrokenRuleIsReportedWithItsPlace) {
    {"makeupStep": "MAGGOTS_TWEEZERS", "tool": "Tool", "origin": "Tool", "stepInfo": ["Areas/Point"]}
   ]}],
  "children": [
-  {"name": "Character", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/girl/girl.json"}]},
+  {"name": "Character", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/doll/doll.json"}]},
   {"name": "Tool", "components": [{"type": "DragDrop"}], "children": [{"name": "Tip"}]},
   {"name": "Areas", "children": [
    {"name": "NoTarget", "components": [{"type": "MakeupStepInfo"}]},
