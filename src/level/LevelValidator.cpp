@@ -51,6 +51,7 @@ class Checker {
       return errors_;
     }
     CheckController();
+    CheckSkeletons();
     if (level_->stepDatas.empty()) {
       Error(root_, "LevelMakeUp.stepDatas", "a level needs at least one step");
       return errors_;
@@ -94,6 +95,19 @@ class Checker {
     if (!level_->fadeWin) Error(root_, "LevelMakeUp.fadeWin", "the fade sprite is not set");
     if (!(level_->zoomFinish > 0)) Error(root_, "LevelMakeUp.zoomFinish", "the win zoom must be greater than 0");
     CheckSlotChanges(level_->setupForSpecial, "LevelMakeUp.setupForSpecial");
+  }
+
+  // Every skeleton of the level wakes with its skin and first animation: both must exist on its data.
+  void CheckSkeletons() {
+    for (const SkeletonAnimation* s : root_.GetComponentsInChildren<SkeletonAnimation>(true)) {
+      const SkeletonData* data = s->data();
+      if (!data) continue;
+      if (!s->initialSkinName.empty() && !data->FindSkin(s->initialSkinName))
+        Error(s->gameObject(), "SkeletonAnimation.initialSkinName", "the skeleton has no skin \"" + s->initialSkinName + "\"");
+      if (!s->animationName.empty() && !data->FindAnimation(s->animationName))
+        Error(s->gameObject(), "SkeletonAnimation.animationName",
+              "the skeleton has no animation \"" + s->animationName + "\"");
+    }
   }
 
   // Runs the copy rule over the authored order: which areas each step works on.

@@ -50,7 +50,8 @@ TEST_F(LevelValidatorTest, EachBrokenRuleIsReportedWithItsPlace) {
    {"makeupStep": "MAGGOTS_TWEEZERS", "tool": "Tool", "origin": "Tool", "stepInfo": ["Areas/Point"]}
   ]}],
  "children": [
-  {"name": "Character", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/doll/doll.json"}]},
+  {"name": "Character", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/doll/doll.json",
+   "initialSkinName": "nope", "animationName": "wave"}]},
   {"name": "Tool", "components": [{"type": "DragDrop"}], "children": [{"name": "Tip"}]},
   {"name": "Areas", "children": [
    {"name": "NoTarget", "components": [{"type": "MakeupStepInfo"}]},
@@ -69,6 +70,8 @@ TEST_F(LevelValidatorTest, EachBrokenRuleIsReportedWithItsPlace) {
       at + ": LevelMakeUp.zoomFinish: the win zoom must be greater than 0",
       at + ": LevelMakeUp.finishAnim: made for another skeleton, it plays \"wave\", which Broken/Character does not have",
       at + ": LevelMakeUp.setupForSpecial[0].slotChange: the character has no slot \"nope\"",
+      at + "/Character: SkeletonAnimation.initialSkinName: the skeleton has no skin \"nope\"",
+      at + "/Character: SkeletonAnimation.animationName: the skeleton has no animation \"wave\"",
       at + ": LevelMakeUp.stepDatas[0].makeupStepCopy: the first step has no step before it to copy",
       at + "/Areas/NoTarget: MakeupStepInfo.target: the area has no target point",
       at + "/Areas/NoLayer: MakeupStepInfo.sc: an area of an ERASE step needs a scratch layer",
