@@ -233,7 +233,13 @@ void LevelManager::InitLevel() {
   }
   instance->SetName(templ->name());
   levelInstance = instance->GetComponent<LevelMakeUp>();
-  if (LevelMakeUp* level = levelInstance.Get()) level->hintCircle = hintCircle;
+  if (LevelMakeUp* level = levelInstance.Get()) {
+    level->hintCircle = hintCircle;
+    level->interstitialDue = [] {
+      IGameAds& ads = GameServices::Ads();
+      return ads.IsTimeToShowAds() && (ads.InterstitialIsReady() || ads.BackfillIsReady());
+    };
+  }
   AfterInitLevel();
 }
 

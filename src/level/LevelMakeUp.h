@@ -13,6 +13,7 @@
 // and CURL completion), LevelMakeUp_ToolRoutines.cpp, LevelMakeUp_Sequences.cpp
 // (intro, final, win), LevelMakeUp_Hints.cpp, LevelMakeUp_Sounds.cpp.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,6 +51,9 @@ class LevelMakeUp : public Component {
   Ref<GameObject> parentTf;
   Ref<SkeletonAnimation> copySkeleton;
   Ref<GameObject> hintCircle;  // the hint marker's template; the level loader sets it
+  // Whether an interstitial is due between two steps (time for an advert and
+  // one ready); the level loader sets it from the advert facade. Empty: never.
+  std::function<bool()> interstitialDue;
 
   // Run time.
   float currentProgess = 0;

@@ -178,10 +178,7 @@ Routine LevelMakeUp::SetupNormalStep() {
   SwitchState(GameState::INTRO);
 }
 
-bool LevelMakeUp::InterstitialDueBetweenSteps() {
-  // The advert facade answers this once it exists (time for an advert, and an interstitial ready).
-  return false;
-}
+bool LevelMakeUp::InterstitialDueBetweenSteps() { return interstitialDue && interstitialDue(); }
 
 int32_t LevelMakeUp::ChoiceGroupSize(int32_t first) const {
   if (first < 0 || first >= static_cast<int32_t>(stepDatas.size())) return 0;

@@ -1,5 +1,8 @@
+#include <tuple>
+
 #include "../level/LevelFixture.h"
 #include "engine/content/ContentLoader.h"
+#include "game/GameServices.h"
 #include "game/LevelManager.h"
 
 namespace mk::test {
@@ -53,6 +56,19 @@ TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderT
   EXPECT_EQ(built->gameObject().name(), "Level_1");
   EXPECT_EQ(built->transform().parent(), &manager->levelTransform->transform());
   EXPECT_EQ(built->hintCircle, manager->hintCircle);
+  // Between steps the level asks the advert facade: time for one, and one ready in either network.
+  auto ads = std::make_unique<FakeGameAds>();
+  FakeGameAds& fake = *ads;
+  GameServices::SetAds(std::move(ads));
+  ASSERT_TRUE(built->interstitialDue);
+  for (auto [time, inter, backfill, due] : {std::tuple{true, false, false, false}, {false, true, true, false},
+                                            {true, true, false, true}, {true, false, true, true}}) {
+    fake.timeToShow = time;
+    fake.interReady = inter;
+    fake.backfillReady = backfill;
+    EXPECT_EQ(built->interstitialDue(), due) << time << inter << backfill;
+  }
+  GameServices::SetAds(nullptr);
   ASSERT_EQ(info.size(), 1u);
   EXPECT_EQ(std::any_cast<Ref<LevelMakeUp>>(info[0]), built);
   EXPECT_EQ(logs.Count("INIT Level_1"), 1);

@@ -42,6 +42,41 @@ TEST_F(LevelResume, FinishedStepsAreReplayedInTheirFinalLookAndPlayGoesOnAtTheFi
   EXPECT_EQ(setUp, (std::vector<int>{0, 0, 1, 2}));
 }
 
+// Seconds from the first post of `event` to the set-up of step `index`, read from the trace.
+double SecondsFromEventToStep(const TraceCapture& trace, const std::string& event, int index) {
+  double posted = -1, setUp = -1;
+  for (auto& l : trace.Lines()) {
+    if (posted < 0 && l["type"] == "event" && l["name"] == event) posted = l["t"];
+    if (posted >= 0 && l["type"] == "step" && l["index"] == index) setUp = l["t"];
+  }
+  return posted < 0 || setUp < 0 ? -1 : setUp - posted;
+}
+
+TEST_F(LevelResume, ADueInterstitialComesBeforeTheNextStepAlsoWhenTheReplayMovesOn) {
+  for (bool resumed : {true, false}) {
+    SCOPED_TRACE(resumed ? "resumed" : "played");
+    Restart();
+    TraceCapture trace;
+    MakeData();
+    if (resumed) Saved({{0, K::FOUNDATION}});
+    Load("Steps.level.json");
+    int asked = 0;
+    level->interstitialDue = [&asked] { return ++asked > 0; };
+    auto& shown = Listen(EventID::ShowInterBetweenStep);
+    if (!resumed) {
+      ASSERT_TRUE(RunToIdle(0));
+      PutToolAt(0, TargetOf(0, 0));
+      Frames(1);
+      PutToolAt(0, TargetOf(0, 1));
+    }
+    ASSERT_TRUE(RunToIdle(1));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(asked, 1);
+    // The advert has two seconds before the next step is set up.
+    EXPECT_GE(SecondsFromEventToStep(trace, "ShowInterBetweenStep", 1), 2.0);
+  }
+}
+
 TEST_F(LevelResume, ALevelWithEveryStepSavedGoesStraightToItsWin) {
   MakeData();
   Saved({{0, K::FOUNDATION}, {1, K::MAKEUP_REMOVAL}, {2, K::LIPSTICK}, {3, K::FADE_SCENE}, {4, K::FACEPAINTING}});
