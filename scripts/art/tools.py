@@ -289,7 +289,7 @@ def tweezers():
     standard(t)
     t.anim("action", "the tips close, pull out what they hold and open again", bones={
         "arm_l": rot((0, 0), (0.15, -2.4), (0.55, -2.4), (0.7, 0)), "arm_r": rot((0, 0), (0.15, 2.4), (0.55, 2.4), (0.7, 0)),
-        "body": move((0, 0, 0), (0.15, 0, 0), (0.4, 0, -36), (0.7, 0, -24))},
+        "body": move((0, 0, 0), (0.15, 0, 0), (0.4, 0, -36), (0.7, 0, 0))},
         slots={"held": show((0, None), (0.15, "held"), (0.7, "held"))})
     return t.save()
 
