@@ -7,6 +7,7 @@
 #include "engine/FileIo.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
+#include "engine/audio/Resources.h"
 #include "engine/Scene.h"
 #include "engine/content/Prefab.h"
 #include "data/AssetCodecs.h"
@@ -15,6 +16,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "localization/LocalizationCheck.h"
+#include "localization/LocalizationTable.h"
 #include "level/LevelMakeUp.h"
 #include "level/LevelValidator.h"
 
@@ -126,7 +129,23 @@ int Validate(const std::vector<std::string>& files) {
   Engine engine;
   RegisterAllActions();
   int problems = 0, notes = 0;
+  // The tables: read for the label checks, and each checked for keys a language lacks.
+  LocalizationTable::Read();
+  if (files.empty()) {
+    static constexpr std::string_view kCsv[] = {".csv"};
+    for (const std::string& table : Resources::ListFiles(LocalizationTable::kFolder, kCsv, 1)) {
+      std::error_code ec;
+      auto text = ReadTextFile(fs::exists(table, ec) ? table : Paths::ResolveContent(table).path);
+      const std::string rel = UnderContent(table).value_or(table);
+      std::vector<std::string> found =
+          text ? LocalizationCheck::TableProblems(*text, rel) : std::vector<std::string>{rel + ": " + text.error().What()};
+      for (auto& e : found) std::printf("%s\n", e.c_str());
+      problems += static_cast<int>(found.size());
+      list.push_back(rel);
+    }
+  }
   for (const std::string& file : list) {
+    if (file.ends_with(".csv")) continue;
     // Accept paths under the content roots as well as paths relative to the
     // working folder; a file outside content/ is checked under its own name.
     std::error_code ec;
