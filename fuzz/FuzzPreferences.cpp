@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/AtomicFile.h"
@@ -14,7 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     mk::log::SetConsoleLevel(mk::log::Level::Error);
-    return "/tmp/makeover-fuzz-prefs-" + std::to_string(getpid()) + ".json";
+    // Under $TMPDIR (run-fuzzers points it at the run's own folder).
+    return (std::filesystem::temp_directory_path() / ("makeover-fuzz-prefs-" + std::to_string(getpid()) + ".json"))
+        .string();
   }();
   mk::WriteFileAtomic(path, std::span<const uint8_t>(data, size));
   {
