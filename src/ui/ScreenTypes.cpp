@@ -1,6 +1,10 @@
 #include "ui/ScreenTypes.h"
 
 #include "engine/content/Describe.h"
+#include "ui/GameUIManager.h"
+#include "ui/UIHome.h"
+#include "ui/UIIngame.h"
+#include "ui/UIListLevel.h"
 #include "ui/UIPanelSpawner.h"
 #include "ui/UIPopups.h"
 #include "ui/UIToast.h"
@@ -15,6 +19,11 @@ void RegisterScreenTypes() {
   RegisterComponent<UIPopupInternet>("UIPopupInternet");
   RegisterComponent<UISplash>("UISplash");
   RegisterComponent<UIPanelSpawner>("UIPanelSpawner");
+  RegisterComponent<GameUIManager>("GameUIManager");
+  RegisterComponent<UIIngame>("UIIngame");
+  RegisterComponent<UIHome>("UIHome");
+  RegisterComponent<UIListLevel>("UIListLevel");
+  RegisterComponent<UILevel>("UILevel");
 }
 
 }  // namespace mk
