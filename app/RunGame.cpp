@@ -137,7 +137,11 @@ int RunEngine(const Options& opt, bool headless, double step) {
   PrefabResult scene = Prefabs::LoadScene(opt.scene);
   if (!scene) log::Warn("[Game] starting with an empty scene");
   if (opt.level) {
-    if (LevelManager* levels = engine.scene().FindObjectOfType<LevelManager>(true)) levels->startStageIndex = *opt.level;
+    // Straight into that level, past the home screen.
+    if (LevelManager* levels = engine.scene().FindObjectOfType<LevelManager>(true)) {
+      levels->startStageIndex = *opt.level;
+      levels->startOnDataLoaded = true;
+    }
     else log::Warn("[Game] --level: the scene " + opt.scene + " has no level manager");
   }
 

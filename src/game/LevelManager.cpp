@@ -14,6 +14,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameCoreManager.h"
 #include "game/GameServices.h"
@@ -112,7 +113,9 @@ void LevelManager::ReleaseNext() {
 void LevelManager::SetPicture(SpriteRenderer* r, const PictureRef* pic) {
   if (!r) return;
   r->sprite = Sprite{};
-  if (!pic) return;
+  // A missing picture (logged by the renderer) leaves the camera's colour
+  // rather than a checkerboard over the whole view.
+  if (!pic || TextureCache::Current().IsMissing(pic->file)) return;
   r->sprite.path = pic->file;
   // Cover the camera's whole view, keeping the picture's shape.
   glm::vec2 size = r->sprite.WorldSize();

@@ -2,22 +2,28 @@
 
 #include <algorithm>
 
+#include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
+#include "audio/VibrateManager.h"
 #include "core/Util.h"
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/content/Describe.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Toggle.h"
 #include "game/GameServices.h"
 #include "ui/UIHome.h"
 #include "ui/UIListLevel.h"
 #include "ui/UIPopups.h"
 #include "ui/panels/UIAnimation.h"
 #include "ui/panels/UICore.h"
+#include "ui/panels/UIToggle.h"
+#include "ui/panels/UIVibrate.h"
 
 namespace mk {
 
@@ -57,7 +63,39 @@ void GameUIManager::Describe(Fields<GameUIManager>& f) {
       .Field("maxPercent", &GameUIManager::maxPercent);
 }
 
+void GameUIManager::FindPanels() {
+  Scene& scene = gameObject().scene();
+  auto find = [&](auto& ref, auto* typed) {
+    using T = std::remove_pointer_t<decltype(typed)>;
+    if (!ref) ref = scene.FindObjectOfType<T>(true);
+  };
+  find(UISetting, static_cast<mk::UISetting*>(nullptr));
+  find(UIPopupRate, static_cast<mk::UIPopupRate*>(nullptr));
+  find(UIPopupLanguage, static_cast<mk::UIPopupLanguage*>(nullptr));
+  find(UIListLevel_, static_cast<mk::UIListLevel*>(nullptr));
+  find(UISplash_, static_cast<mk::UISplash*>(nullptr));
+  find(UIHome_, static_cast<mk::UIHome*>(nullptr));
+  if (!UIPopupInternet)
+    if (auto* popup = scene.FindObjectOfType<mk::UIPopupInternet>(true))
+      UIPopupInternet = popup->gameObject().GetComponent<UIAnimation>();
+  // The switches live in the settings popup, built from its prefab at run
+  // time, so the managers get them here, before they first run.
+  mk::UISetting* setting = static_cast<mk::UISetting*>(UISetting.Get());
+  if (!setting) return;
+  for (UIToggle* t : setting->gameObject().GetComponentsInChildren<UIToggle>(true)) {
+    const std::string& name = t->gameObject().name();
+    if (auto* v = dynamic_cast<UIVibrate*>(t)) {
+      if (VibrateManager* m = VibrateManager::instance(); m && !m->vibrateToggle) m->vibrateToggle = v;
+    } else if (name == "Music") {
+      if (MusicManager* m = MusicManager::instance(); m && !m->musicToggle) m->musicToggle = t;
+    } else if (name == "Sound") {
+      if (SoundManager* m = SoundManager::instance(); m && !m->soundToggle) m->soundToggle = t->gameObject().GetComponent<Toggle>();
+    }
+  }
+}
+
 void GameUIManager::Awake() {
+  FindPanels();
   Ref<GameUIManager> self(this);
   dataLoadedHandle_ = DataManager::AddOnDataLoaded([self] {
     if (GameUIManager* m = self.Get()) m->DataLoaded();
@@ -90,7 +128,14 @@ void GameUIManager::OnEnable() {
 void GameUIManager::OnDisable() { connections_.clear(); }
 
 void GameUIManager::DataLoaded() {
-  Tweens::DelayedCall(1, [] { EventDispatcher::Instance()->PostEvent(EventID::ShowHome); }, true).SetTarget(*this);
+  Ref<GameUIManager> self(this);
+  Tweens::DelayedCall(1,
+                      [self] {
+                        // A level started straight away (--level) stays in front.
+                        if (self && !self->levelStarted_) EventDispatcher::Instance()->PostEvent(EventID::ShowHome);
+                      },
+                      true)
+      .SetTarget(*this);
   countdownCheckInternet = Config().levelCountdown;
   Preferences& prefs = Preferences::Get();
   isFirstOpen = prefs.GetInt(kFirstOpen, 1) == 1;
@@ -194,6 +239,7 @@ void GameUIManager::ShowHome(const EventParam&) { ShowPanel(UIHome_.Get(), "Home
 void GameUIManager::HideHome(const EventParam&) { HidePanel(UIHome_.Get()); }
 
 void GameUIManager::InitLevel(const EventParam&) {
+  levelStarted_ = true;
   const GameConfig config = Config();
   // The exact stage: a catalogue shorter than the check's index never checks.
   std::shared_ptr<StageData> gate;

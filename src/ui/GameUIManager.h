@@ -56,6 +56,8 @@ class GameUIManager : public Component {
   void OnApplicationFocus(bool focus) override;
 
  private:
+  // Panels the scene left empty, by type (the popups come from prefabs).
+  void FindPanels();
   void DataLoaded();
   Routine AppOpenOverSplash(float timeStart);
   void On(EventID id, void (GameUIManager::*handler)(const EventParam&));
@@ -75,6 +77,7 @@ class GameUIManager : public Component {
 
   std::vector<EventConnection> connections_;
   int dataLoadedHandle_ = 0;
+  bool levelStarted_ = false;  // a level was started before home came up
 };
 
 }  // namespace mk

@@ -24,6 +24,13 @@ class LevelLoaderFlowTest : public GameTest {
     std::filesystem::create_directories(content.path / "levels");
     ASSERT_FALSE(WriteFileAtomic((content.path / "levels" / (name + ".level.json")).string(), t));
   }
+  // Pictures the catalogue below names, as tiny files under the test's content folder.
+  void AddPictures() {
+    std::filesystem::create_directories(content.path / "sprites");
+    for (const char* n : {"bedroom_bg", "salon_bg", "bg_ingame", "Level_1", "Level_2"})
+      ASSERT_FALSE(WriteFileAtomic((content.path / "sprites" / (std::string(n) + ".svg")).string(),
+                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>"));
+  }
   void Make(const std::vector<std::string>& names) {
     GameObject* levels = Create("Levels");
     manager = Create("Level Manager")->AddComponent<LevelManager>();
@@ -32,10 +39,10 @@ class LevelLoaderFlowTest : public GameTest {
     manager->before = Create("Before")->AddComponent<SpriteRenderer>();
     DataManager* data = MakeStages(names);
     auto pictures = std::make_shared<ThumbnailManager>();
-    pictures->backgroundLevel = {PictureRef::FromFile("sprites/bedroom_bg.png"),
-                                 PictureRef::FromFile("sprites/salon_bg.png"),
-                                 PictureRef::FromFile("sprites/bg_ingame.png")};
-    pictures->beforeLevel = {PictureRef::FromFile("sprites/Level_1.png"), PictureRef::FromFile("sprites/Level_2.png")};
+    pictures->backgroundLevel = {PictureRef::FromFile("sprites/bedroom_bg.svg"),
+                                 PictureRef::FromFile("sprites/salon_bg.svg"),
+                                 PictureRef::FromFile("sprites/bg_ingame.svg")};
+    pictures->beforeLevel = {PictureRef::FromFile("sprites/Level_1.svg"), PictureRef::FromFile("sprites/Level_2.svg")};
     data->thumbnailAsset = pictures;
   }
   // Frames until the loads have come back and the level named `name` stands.
@@ -57,6 +64,7 @@ class LevelLoaderFlowTest : public GameTest {
 TEST_F(LevelLoaderFlowTest, TheNextStageIsPreloadedAndUsedAndTheLastStageAppendsOnePastIt) {
   UseContentFolder(content.path);
   AddLevel("Level_2");
+  AddPictures();
   Make({"Level_1", "Level_2"});
   auto& info = Listen(EventID::InitLevelInfo);
   ASSERT_TRUE(RunToLevel("Level_1"));
@@ -91,11 +99,11 @@ TEST_F(LevelLoaderFlowTest, TheNextStageIsPreloadedAndUsedAndTheLastStageAppends
   StageAt(2).isUnlocked = true;
   DataManager::Instance()->SetCurrentStage(Stages().list[2]);
   Post(EventID::ChangeBGWin);
-  EXPECT_EQ(manager->bg->sprite.path, "sprites/bedroom_bg.png");
-  EXPECT_EQ(manager->before->sprite.path, "sprites/Level_1.png");
+  EXPECT_EQ(manager->bg->sprite.path, "sprites/bedroom_bg.svg");
+  EXPECT_EQ(manager->before->sprite.path, "sprites/Level_1.svg");
   EXPECT_TRUE(manager->before->gameObject().activeSelf());
   Post(EventID::InitLevel);
-  EXPECT_EQ(manager->bg->sprite.path, "sprites/bg_ingame.png");
+  EXPECT_EQ(manager->bg->sprite.path, "sprites/bg_ingame.svg");
   EXPECT_FALSE(manager->before->gameObject().activeSelf());
 }
 
