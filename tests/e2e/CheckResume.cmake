@@ -41,7 +41,8 @@ string(JSON save SET "${out}" stages 0 saveStep "[${steps}]")
 file(WRITE "${WORK}/save.json" "${save}")
 run(save write "${WORK}/save.json" "${WORK}/data/GameData.gd")
 
-run(--headless --seconds 4 --data-dir "${WORK}/data" --trace "${WORK}/trace.jsonl")
+# The game opens on its home screen; --level goes straight into the stage.
+run(--headless --seconds 4 --level 0 --data-dir "${WORK}/data" --trace "${WORK}/trace.jsonl")
 file(READ "${WORK}/trace.jsonl" trace)
 foreach(want IN LISTS WANT)
   string(FIND "${trace}" "${want}" at)
