@@ -1,0 +1,336 @@
+// The game's own scene with its screens: the splash timings and the events
+// of the navigation, the HUD's item bar and win controls, home and the
+// level grid. Adverts, analytics and the network are fakes.
+#include "../game/GameFixture.h"
+#include "audio/AudioManagerTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/Preferences.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridView.h"
+#include "localization/LocalizationTypes.h"
+#include "platform/Services.h"
+#include "level/SelectItemInfo.h"
+#include "tools/SelectItem.h"
+#include "ui/GameUIManager.h"
+#include "ui/ScreenTypes.h"
+#include "ui/UIHome.h"
+#include "ui/UIIngame.h"
+#include "ui/UIListLevel.h"
+#include "ui/UIPopups.h"
+#include "ui/panels/PanelTypes.h"
+#include "ui/panels/UIAnimation.h"
+
+namespace mk::test {
+namespace {
+
+class GameScreensTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    static const bool registered = [] {
+      RegisterPanelTypes();
+      RegisterLocalizationTypes();
+      RegisterScreenTypes();
+      RegisterAudioTypes();
+      RegisterAudioManagerTypes();
+      return true;
+    }();
+    (void)registered;
+    Screen::SetSize(540, 960);
+    Preferences::ResetForTests();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    Platform::SetNetwork(nullptr);
+    Preferences::ResetForTests();
+  }
+  // The game scene, its data loaded (first frame run).
+  void LoadGame() {
+    PrefabResult r = Prefabs::LoadScene("scenes/Game.scene.json");
+    for (auto& e : r.errors) ADD_FAILURE() << e;
+    ASSERT_TRUE(r.root);
+    nav = engine->scene().FindObjectOfType<GameUIManager>(true);
+    hud = engine->scene().FindObjectOfType<UIIngame>(true);
+    home = engine->scene().FindObjectOfType<UIHome>(true);
+    list = engine->scene().FindObjectOfType<UIListLevel>(true);
+    ASSERT_TRUE(nav && hud && home && list);
+    Frames(1);
+  }
+  bool SplashUp() { return nav->UISplash_ && nav->UISplash_->gameObject().activeSelf(); }
+  SelectItem& Item(size_t i) { return *hud->btnSelectItems[i].Get(); }
+  bool Active(const Ref<Button>& b) { return b && b->gameObject().activeSelf(); }
+  void Tap(Button* b) {
+    ASSERT_TRUE(b);
+    b->onClick.Invoke();
+  }
+  void TapItem(size_t i) { Tap(Item(i).button.Get()); }
+  GameConfig& Config() { return *DataManager::Instance()->gameConfig; }
+
+  GameUIManager* nav = nullptr;
+  UIIngame* hud = nullptr;
+  UIHome* home = nullptr;
+  UIListLevel* list = nullptr;
+};
+
+TEST_F(GameScreensTest, TheStartUpSplashLastsLongerOnTheFirstOpenAndHomeFollowsASecondAfterTheData) {
+  struct Case {
+    bool firstOpen;
+    double barSeconds;
+  };
+  for (Case c : {Case{true, 5}, Case{false, 4}}) {
+    SCOPED_TRACE(c.firstOpen ? "first open" : "later open");
+    Restart();
+    Preferences::ResetForTests();
+    if (!c.firstOpen) Preferences::Get().SetInt("isFirstOpen", 0);
+    auto& homes = Listen(EventID::ShowHome);
+    LoadGame();
+    EXPECT_EQ(GameUIManager::isFirstOpen, c.firstOpen);
+    EXPECT_EQ(Preferences::Get().GetInt("isFirstOpen", 1), 0);
+    Seconds(1.05);
+    EXPECT_EQ(homes.size(), 1u);
+    EventDispatcher::Instance()->PostEvent(EventID::ShowSplash);  // ignored during the start-up splash
+    Seconds(c.barSeconds - 1.2);
+    EXPECT_TRUE(SplashUp());
+    Seconds(0.3);
+    EXPECT_FALSE(SplashUp());
+    EXPECT_FALSE(nav->firstSplash);
+  }
+}
+
+TEST_F(GameScreensTest, AnAppOpenAdvertOverTheSplashKeepsItUntilTheAdvertCloses) {
+  ads->appOpen = true;
+  LoadGame();  // a first open: the advert is considered from 4 s on
+  Seconds(3.9);
+  EXPECT_EQ(ads->Count("ShowAppOpen"), 0);
+  Seconds(0.2);
+  EXPECT_EQ(ads->Count("ShowAppOpen open_app"), 1);
+  Seconds(2);  // the bar is full, but the advert is on top
+  EXPECT_TRUE(SplashUp());
+  ASSERT_TRUE(ads->appOpenClosed);
+  ads->appOpenClosed();
+  EXPECT_FALSE(SplashUp());
+}
+
+TEST_F(GameScreensTest, ConnectivityIsCheckedEveryThirdLevelStartOnlyOnceTheEleventhStageIsUnlocked) {
+  auto net = std::make_unique<FakeNetwork>();
+  net->value = NetworkReachability::NotReachable;
+  Platform::SetNetwork(std::move(net));
+  LoadGame();
+  auto& offline = Listen(EventID::InternetConnection);
+  auto start = [&](int n) {
+    for (int i = 0; i < n; ++i) EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  };
+  start(6);
+  EXPECT_TRUE(offline.empty()) << "stage 10 is locked";
+  StageAt(10).isUnlocked = true;
+  start(2);
+  EXPECT_TRUE(offline.empty());
+  start(1);
+  ASSERT_EQ(offline.size(), 1u);
+  EXPECT_FALSE(std::any_cast<bool>(offline[0]));
+  start(3);
+  EXPECT_EQ(offline.size(), 2u);
+
+  // A catalogue without a stage of index 10 never checks (no first stage stands in for it).
+  Stages().list.resize(3);
+  Stages().list[0]->isUnlocked = true;
+  start(6);
+  EXPECT_EQ(offline.size(), 2u);
+}
+
+TEST_F(GameScreensTest, TheRateOfferComesWithTheWinAtItsLevelUntilThePlayerRated) {
+  LoadGame();
+  Config().isShowRate = true;
+  Config().showRateLevel = 3;
+  auto* rate = static_cast<UIPopupRate*>(nav->UIPopupRate.Get());
+  ASSERT_TRUE(rate);
+  for (auto& s : Stages().list) s->isUnlocked = true;
+  // The game controller hears the win first and makes level 4 current.
+  DataManager::Instance()->SetCurrentStage(Stages().list[2]);
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
+  Seconds(0.5);
+  EXPECT_EQ(ads->Count("ShowMREC Rate Us Rate Us"), 1);
+  EXPECT_TRUE(rate->gameObject().activeSelf());
+
+  Preferences::Get().SetInt("rate", 1);
+  rate->Hide();
+  DataManager::Instance()->SetCurrentStage(Stages().list[2]);
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
+  Seconds(0.5);
+  EXPECT_EQ(ads->Count("ShowMREC Rate Us"), 1);
+}
+
+TEST_F(GameScreensTest, TheItemBarShowsAtMostItsButtonsAndIgnoresCountsBelowOne) {
+  LoadGame();
+  auto& chosen = Listen(EventID::ChooseItem);
+  auto offer = [](int count) {
+    EventDispatcher::Instance()->PostEvent(EventID::SelectItem, SelectItemInfo{MakeupStep::LIPSTICK, count});
+  };
+  EventDispatcher::Instance()->PostEvent(EventID::SelectItem);  // no payload: nothing
+  offer(0);
+  EXPECT_EQ(logs.Count("[UIIngame] SelectItem with 0 items; ignored", log::Level::Warning), 1);
+  EXPECT_EQ(hud->cgSelectItem->alpha, 0);
+
+  offer(5);  // more than the bar's three buttons
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Item(i).gameObject().activeSelf());
+  offer(1);
+  Seconds(0.6);
+  EXPECT_TRUE(Item(0).gameObject().activeSelf());
+  EXPECT_FALSE(Item(1).gameObject().activeSelf());
+  EXPECT_FALSE(Item(0).rewardVideo->activeSelf());
+  EXPECT_TRUE(hud->cgSelectItem->interactable);
+  TapItem(0);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(std::any_cast<int>(chosen[0]), 0);
+  EXPECT_EQ(ads->Count("ShowVideoReward"), 0);
+  EXPECT_FALSE(hud->cgSelectItem->interactable);
+}
+
+TEST_F(GameScreensTest, PaidItemsAreChosenAgainWithoutAnAdvertUntilTheChoiceIsConfirmed) {
+  LoadGame();
+  auto& chosen = Listen(EventID::ChooseItem);
+  auto& confirmed = Listen(EventID::ConfirmItem);
+  EventDispatcher::Instance()->PostEvent(EventID::SelectItem, SelectItemInfo{MakeupStep::LIPSTICK, 3});
+  Seconds(0.6);
+  EXPECT_TRUE(Item(1).rewardVideo->activeSelf());
+  ads->hold = true;
+  TapItem(1);
+  EXPECT_FALSE(hud->cgSelectItem->interactable) << "no taps while the advert is pending";
+  TapItem(2);
+  EXPECT_EQ(ads->Count("ShowVideoReward level_1 1"), 1);
+  ASSERT_EQ(ads->pending.size(), 1u);
+  ads->pending[0](AdEvent::Success);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(std::any_cast<int>(chosen[0]), 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"FEATURE_ADS_REWARD_SHOW placement=1", "af:af_rewarded_displayed"}));
+
+  EventDispatcher::Instance()->PostEvent(EventID::RequestConfirmItem);
+  Seconds(0.6);
+  EXPECT_FALSE(Item(0).rewardVideo->activeSelf());
+  EXPECT_FALSE(Item(1).rewardVideo->activeSelf());
+  EXPECT_TRUE(Item(2).rewardVideo->activeSelf());
+  TapItem(0);  // paid (free) items switch at once
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(ads->Count("ShowVideoReward"), 1);
+
+  // A failed advert leaves the item locked.
+  EventDispatcher::Instance()->PostEvent(EventID::RequestConfirmItem);
+  Seconds(0.6);
+  TapItem(2);
+  ads->pending.back()(AdEvent::Cancel);
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(events.back(), "FEATURE_ADS_REWARD_FAIL placement=1 errormsg=Cancel");
+  EXPECT_TRUE(hud->cgSelectItem->interactable);
+
+  Tap(hud->btnNextStep.Get());
+  EXPECT_EQ(confirmed.size(), 1u);
+  EXPECT_TRUE(hud->listSelectItemsUnlock.empty());
+}
+
+TEST_F(GameScreensTest, TheWinShowsNextAndReplayOnceAndTheListWaitsOutTheOutro) {
+  LoadGame();
+  auto& lists = Listen(EventID::ShowListLevel);
+  EventDispatcher::Instance()->PostEvent(EventID::FinishLevel);
+  Tap(hud->btnListLevel.Get());
+  EXPECT_TRUE(lists.empty());
+  EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
+  EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
+  EXPECT_TRUE(Active(hud->btnNext));
+  EXPECT_TRUE(Active(hud->btnReplay));
+  EXPECT_EQ(ads->Count("ShowMREC EndScreen EndScreen"), 1);
+  Tap(hud->btnListLevel.Get());
+  EXPECT_EQ(lists.size(), 1u);
+
+  auto& replays = Listen(EventID::Replay);
+  Tap(hud->btnReplay.Get());
+  EXPECT_EQ(replays.size(), 1u);
+  EXPECT_FALSE(Active(hud->btnNext));
+}
+
+TEST_F(GameScreensTest, TheInterstitialBetweenStepsIsAskedForBehindTheOverlayWhichGoesBeforeItsFadeEnds) {
+  LoadGame();
+  EventDispatcher::Instance()->PostEvent(EventID::ShowInterBetweenStep);
+  CanvasGroup* overlay = hud->cvInter.Get();
+  ASSERT_TRUE(overlay);
+  EXPECT_TRUE(overlay->gameObject().activeSelf());
+  Seconds(1.15);
+  EXPECT_EQ(ads->Count("ShowBackfill"), 0);
+  Seconds(0.1);
+  EXPECT_EQ(ads->Count("ShowBackfill"), 1);
+  EXPECT_LT(overlay->alpha, 0.8f);
+  Seconds(0.3);
+  EXPECT_FALSE(overlay->gameObject().activeSelf());
+}
+
+TEST_F(GameScreensTest, TheHintAtLevelTwoIsPostedOnlyWhileTheThirdStageIsLocked) {
+  LoadGame();
+  auto& hints = Listen(EventID::ShowHint);
+  StageAt(1).isUnlocked = true;
+  DataManager::Instance()->SetCurrentStage(Stages().list[1]);
+  Tap(hud->btnHint.Get());
+  EXPECT_EQ(hints.size(), 1u);
+  EXPECT_FALSE(Active(hud->btnHint));
+  StageAt(2).isUnlocked = true;
+  Tap(hud->btnHint.Get());
+  EXPECT_EQ(hints.size(), 1u);
+}
+
+TEST_F(GameScreensTest, RemoteValuesThatArriveWhileALevelIsOnScreenAreAppliedWhenHomeComesBack) {
+  LoadGame();
+  Seconds(1.5);  // home is up
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  Seconds(0.5);
+  ASSERT_FALSE(home->gameObject().activeSelf());
+  Config().backgroundImage = 2;
+  EventDispatcher::Instance()->PostEvent(EventID::LoadFirebaseDone);
+  EventDispatcher::Instance()->PostEvent(EventID::ShowHome);
+  Seconds(0.5);
+  ASSERT_EQ(home->listBg.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(home->listBg[i]->activeSelf(), i == 2) << i;
+
+  // On the first open each press of play is reported with the background.
+  events.clear();
+  Tap(home->btnPlay.Get());
+  Tap(home->btnPlay.Get());
+  EXPECT_EQ(std::count(events.begin(), events.end(), "click_playbutton background=2"), 2);
+}
+
+TEST_F(GameScreensTest, TheLevelGridShowsLocksScrollsToTheCurrentLevelAndHasNoBackButtonOnTheLast) {
+  LoadGame();
+  for (size_t i = 0; i <= 12; ++i) StageAt(i).isUnlocked = true;
+  DataManager::Instance()->SetCurrentStage(Stages().list[12]);
+  EventDispatcher::Instance()->PostEvent(EventID::ShowListLevel);
+  Seconds(0.5);
+  GridView* grid = list->mGridView.Get();
+  ASSERT_TRUE(grid && grid->initialized());
+  EXPECT_EQ(grid->itemCount(), static_cast<int>(Stages().list.size()));
+  EXPECT_NEAR(grid->scrollOffset(), grid->padding.top + 4 * grid->cellPitch().y, 1)
+      << "the row of the 13th level at the top";
+  EXPECT_TRUE(Active(list->btnBack));
+  GameObject* cell = grid->GetShownCell(13);
+  ASSERT_TRUE(cell);
+  UILevel* locked = cell->GetComponent<UILevel>();
+  EXPECT_TRUE(locked->iconLock->activeSelf());
+  EXPECT_TRUE(locked->imgLock->activeSelf());
+  EXPECT_FALSE(locked->btn->interactable);
+  UILevel* open = grid->GetShownCell(12)->GetComponent<UILevel>();
+  EXPECT_FALSE(open->iconLock->activeSelf());
+  EXPECT_TRUE(open->current->activeSelf());
+
+  auto& inits = Listen(EventID::InitLevel);
+  open->GoToLevel();
+  EXPECT_EQ(inits.size(), 1u);
+
+  list->Hide();
+  Seconds(0.5);
+  DataManager::Instance()->SetCurrentStage(Stages().list.back());
+  list->Show();
+  EXPECT_FALSE(Active(list->btnBack));
+}
+
+}  // namespace
+}  // namespace mk::test
