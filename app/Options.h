@@ -1,8 +1,14 @@
 #pragma once
 // The command line of the game itself (subcommands parse their own).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace mk {
+class Engine;
+class Renderer;
+}  // namespace mk
 
 namespace mk::app {
 
@@ -19,6 +25,13 @@ struct Options {
   std::string scene = "scenes/Game.scene.json";
   std::optional<int32_t> level;  // stage index to start at
   std::string trace;  // JSON-lines trace of the run, when set
+
+  // For tools that drive a headless run (preview, thumbnails): asked after
+  // every frame, true ends the run; writeShot replaces the plain screenshot;
+  // quiet leaves out the run's summary line.
+  std::function<bool(Engine&)> until;
+  std::function<bool(Renderer&)> writeShot;
+  bool quiet = false;
 };
 
 }  // namespace mk::app

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ int SaveWrite(const std::string& json, const std::string& gd);
 // "UpdateData ID LEVEL BACKGROUND". FILE is a path, or a path under content/.
 int StagesTool(const std::string& file, const std::string& op, const std::vector<std::string>& args);
 int Validate(const std::vector<std::string>& files);
+// `preview STAGE [--step K] --screenshot FILE`: the level with its first K
+// play steps done (all when K is absent or larger), through the resume path.
+int Preview(const std::string& stage, std::optional<int32_t> step, const std::string& screenshot);
+// `thumbnails`: every stage's finished look and before picture, half size,
+// into sprites/thumbnails and sprites/before of the catalogue's content root.
+int Thumbnails();
 // Registers every component type the content format knows (once per process).
 void RegisterAllTypes();
 // Registers every UI action content may name, in the current engine (once

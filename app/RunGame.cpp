@@ -149,8 +149,17 @@ int RunEngine(const Options& opt, bool headless, double step) {
   if (headless) {
     // A fixed step is no stall: a long one is game time in full.
     engine.time().maximumDeltaTime = std::max(engine.time().maximumDeltaTime, static_cast<float>(step));
-    if (opt.frames) engine.RunFrames(*opt.frames, step);
-    else engine.RunSeconds(opt.seconds.value_or(3.0), step);
+    if (opt.until) {
+      const double limit = opt.seconds.value_or(3.0);
+      while (engine.time().unscaledTime < limit && !engine.quitRequested()) {
+        engine.Frame(step);
+        if (opt.until(engine)) break;
+      }
+    } else if (opt.frames) {
+      engine.RunFrames(*opt.frames, step);
+    } else {
+      engine.RunSeconds(opt.seconds.value_or(3.0), step);
+    }
   } else {
     // Real time: each frame advances by the wall time since the last one; the
     // engine caps game time after a stall, real-time waits keep the full time.
@@ -169,10 +178,11 @@ int RunEngine(const Options& opt, bool headless, double step) {
   }
   engine.SendApplicationQuit();
   Preferences::Get().Save();
-  if (!opt.screenshot.empty() && !renderer->SaveScreenshot(opt.screenshot)) {
+  if (!opt.screenshot.empty() && !(opt.writeShot ? opt.writeShot(*renderer) : renderer->SaveScreenshot(opt.screenshot))) {
     std::fprintf(stderr, "makeover: cannot write the screenshot %s\n", opt.screenshot.c_str());
     return 1;
   }
+  if (opt.quiet) return 0;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("makeover: ran %llu frames, %.3f simulated seconds in %.3f s (%s, step %.3f ms)%s%s\n",
               static_cast<unsigned long long>(engine.time().frameCount), engine.time().unscaledTime, wall,

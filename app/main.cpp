@@ -84,6 +84,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> validateFiles;
   validate->add_option("FILE", validateFiles);
 
+  auto* preview = cli.add_subcommand("preview", "Render a level with its first steps done");
+  std::string previewStage, previewShot;
+  std::optional<int32_t> previewStep;
+  preview->add_option("STAGE", previewStage, "Stage name, e.g. Level_3")->required();
+  preview->add_option("--step", previewStep, "Steps done (default: all)")->check(CLI::NonNegativeNumber);
+  preview->add_option("--screenshot", previewShot, "PNG file to write")->required();
+  preview->add_option("--data-dir", opt.dataDir, "Folder for the log");
+  auto* thumbnails = cli.add_subcommand("thumbnails", "Render every level's thumbnail and before picture");
+  thumbnails->add_option("--data-dir", opt.dataDir, "Folder for the log");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -102,5 +112,8 @@ int main(int argc, char** argv) {
   if (*write) return app::SaveWrite(jsonFile, gdFile);
   if (*stages) return app::StagesTool(stagesFile, stagesOp, stagesArgs);
   if (*validate) return app::Validate(validateFiles);
+  if (!opt.dataDir.empty()) Paths::SetDataDir(opt.dataDir);
+  if (*preview) return app::Preview(previewStage, previewStep, previewShot);
+  if (*thumbnails) return app::Thumbnails();
   return app::RunGame(opt);
 }

@@ -49,7 +49,7 @@ treatment("SPRAY_MASK", "RESTORE", "spray_bottle", skin="mask",
           surfaces=[("mask", "skeletons/face/mask_clay.svg", 1)],
           after=[("mask", "mask_clay")], ratio=0.75, brush=0.35,
           variants=[{}, {"mask_clay": "mask_mud"}, {"mask_clay": "mask_sheet"}])
-treatment("CUCUMBER", "AUTO", "cucumber", after=[("cucumber_l", "cucumber"), ("cucumber_r", "cucumber")],
+treatment("CUCUMBER", "AUTO", "cucumber", after=clear("cucumber_l", "cucumber_r"),
           intro=[("cucumber_l", "cucumber"), ("cucumber_r", "cucumber")])
 treatment("PEEL_SKIN", "ERASE", "scraper", surfaces=[("sunburn", "skeletons/face/sunburn.svg", 1)],
           before=[("sunburn", "sunburn")], after=clear("sunburn"), ratio=0.75, brush=0.35)
@@ -62,6 +62,11 @@ treatment("PIMPLE_POPPING", "DRAG", "extractor", targets=slots("pimple_1", "pimp
 treatment("APPLY_MEDICINE", "DRAG", "cream_tube", targets=slots("wound_1", "wound_2"),
           before=[("wound_1", "wound"), ("wound_2", "wound")],
           after=[("wound_1", "medicine"), ("wound_2", "medicine")], distance=0.35, focus="face")
+# The worked example of content/README.md.
+treatment("APPLY_MEDICINE", "DRAG", "cream_tube", id="EYE_CREAM",
+          targets=slots("dark_circle_l", "dark_circle_r"),
+          before=[("dark_circle_l", "dark_circle"), ("dark_circle_r", "dark_circle")],
+          after=clear("dark_circle_l", "dark_circle_r"), distance=0.3, zoom=2.0, focus="eyes")
 treatment("BANDAGES", "DRAG", "bandage_roll", targets=slots("wound_1", "wound_2"),
           before=[("wound_1", "wound_clean"), ("wound_2", "wound_clean")],
           after=[("wound_1", "bandage"), ("wound_2", "bandage")], distance=0.35, focus="face")

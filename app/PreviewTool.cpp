@@ -1,0 +1,328 @@
+// `makeover preview` and `makeover thumbnails`: a level rendered as it looks
+// with its first steps done. Both go through the game's own resume: a save
+// file saying those steps were finished, then the level opened headless, so
+// a preview never shows a look that play would not reach.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Run.h"
+#include "data/MakeupStep.h"
+#include "engine/Engine.h"
+#include "engine/FileIo.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
+#include "level/LevelMakeUp.h"
+#include "level/SlotChange.h"
+
+namespace mk::app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Simulated seconds a preview may take before it gives up: a replay of nine
+// steps and the win sequence take well under this.
+constexpr double kPreviewLimitSeconds = 30;
+// The win sequence (zoom, fade out and in) ends with WinLevel about this
+// long after the replay; the final look is taken a little after it.
+constexpr double kWinSettleSeconds = 3.6;
+
+struct Stage {
+  std::string name;
+  int32_t index = 0;
+  std::string background;
+};
+
+std::optional<Json> ReadContentJson(const std::string& reference, std::string& error) {
+  Paths::ContentFile file = Paths::ResolveContent(reference);
+  if (!file) {
+    error = reference + ": " + file.error;
+    return std::nullopt;
+  }
+  auto text = ReadTextFile(file.path);
+  if (!text) {
+    error = reference + ": cannot open: " + text.error().What();
+    return std::nullopt;
+  }
+  Json j = Json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    error = reference + ": not valid JSON";
+    return std::nullopt;
+  }
+  return j;
+}
+
+std::optional<std::vector<Stage>> ReadStages(std::string& error) {
+  auto j = ReadContentJson("data/Stages.json", error);
+  if (!j) return std::nullopt;
+  std::vector<Stage> out;
+  if (!j->contains("list") || !(*j)["list"].is_array()) {
+    error = "data/Stages.json: no stage list";
+    return std::nullopt;
+  }
+  for (const Json& s : (*j)["list"]) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("index") ||
+        !s["index"].is_number_integer())
+      continue;
+    Stage st{s["name"].get<std::string>(), s["index"].get<int32_t>(), ""};
+    if (s.contains("background") && s["background"].is_string()) st.background = s["background"].get<std::string>();
+    out.push_back(st);
+  }
+  return out;
+}
+
+struct StepFacts {
+  MakeupStep kind = MakeupStep::NONE;
+  bool multiple = false, mainSub = false, special = false;
+};
+
+std::optional<std::vector<StepFacts>> ReadSteps(const std::string& stage, std::string& error) {
+  // Stage names become file names: keep them to the names levels have.
+  for (char c : stage)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) {
+      error = "\"" + stage + "\" is not a level name";
+      return std::nullopt;
+    }
+  const std::string file = "levels/" + stage + ".level.json";
+  auto j = ReadContentJson(file, error);
+  if (!j) return std::nullopt;
+  const Json* steps = nullptr;
+  if (j->contains("components") && (*j)["components"].is_array())
+    for (const Json& c : (*j)["components"])
+      if (c.is_object() && c.value("type", "") == "LevelMakeUp" && c.contains("stepDatas") && c["stepDatas"].is_array())
+        steps = &c["stepDatas"];
+  if (!steps) {
+    error = file + ": no LevelMakeUp with steps on its root";
+    return std::nullopt;
+  }
+  std::vector<StepFacts> out;
+  for (const Json& s : *steps) {
+    StepFacts f;
+    if (s.contains("makeupStep")) {
+      const Json& k = s["makeupStep"];
+      if (k.is_string()) f.kind = MakeupStepFromName(k.get<std::string>()).value_or(MakeupStep::NONE);
+      else if (k.is_number_integer()) f.kind = static_cast<MakeupStep>(k.get<int32_t>());
+    }
+    f.multiple = s.value("multipleStep", false);
+    f.mainSub = s.value("mainSubStep", false);
+    f.special = s.value("specialStep", false);
+    out.push_back(f);
+  }
+  return out;
+}
+
+// The save records of the first `count` steps as play would have written them:
+// a choice counts once (its first item), the special step is taken where it
+// stands, and a main/sub group keeps the variant that answer leads to, the
+// other variant gone from the list so later indices move up.
+std::vector<std::pair<int32_t, MakeupStep>> SavedStepsFor(const std::vector<StepFacts>& steps, size_t count) {
+  std::vector<std::pair<int32_t, MakeupStep>> out;
+  bool specialTaken = false;
+  int32_t removed = 0;
+  size_t played = 0;
+  for (size_t i = 0; i < steps.size() && played < count;) {
+    const StepFacts& s = steps[i];
+    size_t end = i + 1;
+    while (end < steps.size() && steps[end].kind == s.kind && (s.multiple || s.mainSub)) ++end;
+    if (s.multiple) {
+      out.emplace_back(static_cast<int32_t>(i) - removed, s.kind);
+      ++played;
+    } else if (s.mainSub) {
+      const size_t c = end - i, accepted = c / 2;
+      const size_t kept = specialTaken ? accepted : c - accepted;
+      for (size_t k = 0; k < kept && played < count; ++k, ++played)
+        out.emplace_back(static_cast<int32_t>(i + k) - removed, s.kind);
+      removed += static_cast<int32_t>(c - kept);
+    } else {
+      specialTaken = specialTaken || s.special;
+      out.emplace_back(static_cast<int32_t>(i) - removed, s.kind);
+      ++played;
+    }
+    i = s.multiple || s.mainSub ? end : i + 1;
+  }
+  return out;
+}
+
+size_t PlayStepCount(const std::vector<StepFacts>& steps) { return SavedStepsFor(steps, steps.size()).size(); }
+
+// A data folder holding a save in which `stage` is current with those steps done.
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+bool WriteSave(const std::filesystem::path& dir, const Stage& stage, const std::vector<std::pair<int32_t, MakeupStep>>& done,
+               std::string& error) {
+  Json steps = Json::array();
+  for (auto& [index, kind] : done) steps.push_back({{"index", index}, {"step", static_cast<int32_t>(kind)}});
+  Json st = {{"name", stage.name},   {"id", stage.name},       {"idThumb", nullptr},  {"index", stage.index},
+             {"description", nullptr}, {"unlockType", 4},     {"unlockPrice", 0},     {"isUnlocked", true},
+             {"isSelected", true},   {"count", 0},             {"countHit", 0},        {"unlockPay", 0},
+             {"level", stage.index + 1}, {"successCount", 0},  {"background", stage.background},
+             {"saveStep", done.empty() ? Json(nullptr) : steps}};
+  Json game = {{"user", Json::object()}, {"stages", Json::array({st})}, {"typeMap", -1}, {"isSetupRemoteConfig", false}};
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path json = dir / "preview-save.json";
+  if (!WriteTextFile(json.string(), game.dump())) {
+    error = "cannot write " + json.string();
+    return false;
+  }
+  if (SaveWrite(json.string(), (dir / "GameData.gd").string()) != 0) {
+    error = "cannot write the save file in " + dir.string();
+    return false;
+  }
+  return true;
+}
+
+// Halves the picture (2 × 2 pixels averaged), for thumbnails.
+RgbaImage Half(const RgbaImage& in) {
+  RgbaImage out;
+  out.width = in.width / 2;
+  out.height = in.height / 2;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      glm::uvec4 sum(0);
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) sum += glm::uvec4(in.pixels[static_cast<size_t>((2 * y + dy) * in.width + 2 * x + dx)]);
+      out.pixels[static_cast<size_t>(y * out.width + x)] = glm::u8vec4(sum / 4u);
+    }
+  return out;
+}
+
+enum class Look { Before, Steps, Final };
+
+// One headless run of `stage` with `count` steps done, its last frame written to `file`.
+bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t count, Look look, const std::string& file,
+            bool half, const std::filesystem::path& dataDir) {
+  std::string error;
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  if (!WriteSave(dataDir, stage, SavedStepsFor(steps, count), error)) {
+    std::fprintf(stderr, "makeover preview: %s\n", error.c_str());
+    return false;
+  }
+  Options o;
+  o.headless = true;
+  o.level = stage.index;
+  o.dataDir = dataDir.string();
+  o.seconds = kPreviewLimitSeconds;
+  o.quiet = true;
+  double readyAt = -1;
+  bool shown = false;
+  o.until = [&](Engine& engine) {
+    LevelMakeUp* level = engine.scene().FindObjectOfType<LevelMakeUp>(false);
+    if (!level || level->isSetup) return false;
+    const double now = engine.time().unscaledTime;
+    if (readyAt < 0) {
+      readyAt = now;
+      // The problems come with the first step's intro; the before picture shows them without it.
+      if (look == Look::Before && !level->stepDatas.empty())
+        ApplySlotChanges(level->character.Get(), level->stepDatas.front().changeSlotBefore, "preview");
+    }
+    const double wait = look == Look::Final ? kWinSettleSeconds : 0.05;
+    return shown = now - readyAt >= wait;
+  };
+  o.writeShot = [&](Renderer& renderer) {
+    RgbaImage image = renderer.ReadFrame();
+    if (!image) return false;
+    return Renderer::SavePng(half ? Half(image) : image, file);
+  };
+  o.screenshot = file;
+  const int rc = RunGame(o);
+  std::filesystem::remove_all(dataDir, ec);
+  if (rc != 0) return false;
+  if (!shown) {
+    std::fprintf(stderr, "makeover preview: %s did not get ready in %.0f s\n", stage.name.c_str(), kPreviewLimitSeconds);
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path WorkDir(const std::string& what) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = ".";
+  return base / ("makeover-" + what + "-" + std::to_string(std::hash<std::string>{}(Paths::DataDir())));
+}
+
+}  // namespace
+
+int Preview(const std::string& stageName, std::optional<int32_t> step, const std::string& screenshot) {
+  if (screenshot.empty()) {
+    std::fprintf(stderr, "makeover preview: --screenshot FILE is needed\n");
+    return 2;
+  }
+  std::string error;
+  auto stages = ReadStages(error);
+  if (!stages) {
+    std::fprintf(stderr, "makeover preview: %s\n", error.c_str());
+    return 1;
+  }
+  auto it = std::find_if(stages->begin(), stages->end(), [&](const Stage& s) { return s.name == stageName; });
+  if (it == stages->end()) {
+    std::fprintf(stderr, "makeover preview: no stage named \"%s\" in data/Stages.json\n", stageName.c_str());
+    return 1;
+  }
+  auto steps = ReadSteps(stageName, error);
+  if (!steps) {
+    std::fprintf(stderr, "makeover preview: %s\n", error.c_str());
+    return 1;
+  }
+  const size_t total = PlayStepCount(*steps);
+  const size_t count = step ? std::min<size_t>(static_cast<size_t>(*step), total) : total;
+  const Look look = count >= total ? Look::Final : (count == 0 ? Look::Before : Look::Steps);
+  if (!Render(*it, *steps, count, look, screenshot, false, WorkDir("preview"))) return 1;
+  std::printf("makeover preview: %s with %zu of %zu steps done: %s\n", stageName.c_str(), count, total,
+              screenshot.c_str());
+  return 0;
+}
+
+int Thumbnails() {
+  std::string error;
+  auto stages = ReadStages(error);
+  if (!stages) {
+    std::fprintf(stderr, "makeover thumbnails: %s\n", error.c_str());
+    return 1;
+  }
+  // Into the content root that holds the picture catalogue (the source tree's content/).
+  Paths::ContentFile catalogue = Paths::ResolveContent("data/Thumbnails.json");
+  if (!catalogue) {
+    std::fprintf(stderr, "makeover thumbnails: data/Thumbnails.json: %s\n", catalogue.error.c_str());
+    return 1;
+  }
+  const std::filesystem::path root = std::filesystem::path(catalogue.path).parent_path().parent_path();
+  std::error_code ec;
+  std::filesystem::create_directories(root / "sprites" / "thumbnails", ec);
+  std::filesystem::create_directories(root / "sprites" / "before", ec);
+  int failed = 0;
+  for (const Stage& s : *stages) {
+    auto steps = ReadSteps(s.name, error);
+    if (!steps) {
+      std::fprintf(stderr, "makeover thumbnails: %s\n", error.c_str());
+      ++failed;
+      continue;
+    }
+    const std::string thumb = (root / "sprites" / "thumbnails" / (s.name + ".png")).string();
+    const std::string before = (root / "sprites" / "before" / (s.name + ".png")).string();
+    const bool ok = Render(s, *steps, steps->size(), Look::Final, thumb, true, WorkDir("thumbnails")) &&
+                    Render(s, *steps, 0, Look::Before, before, true, WorkDir("thumbnails"));
+    if (!ok) ++failed;
+    std::printf("makeover thumbnails: %s %s\n", s.name.c_str(), ok ? "done" : "FAILED");
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace mk::app
