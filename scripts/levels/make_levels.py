@@ -28,6 +28,7 @@ sys.path.insert(0, HERE)
 from treatments import TREATMENTS  # noqa: E402
 from plan import LEVELS, LOOKS  # noqa: E402
 
+IN_GAME_BACKGROUND = "salon.svg"  # behind every level while it is played
 CAMERA_SIZE = 4.8  # half the view's height at zoom 1 (scenes/Game.scene.json)
 VIEW_HALF_WIDTH = 2.7
 
@@ -532,15 +533,24 @@ def write_stages(stages):
 
 
 def write_catalogue(names, backgrounds):
-    """The picture catalogue names what `makeover thumbnails` renders: a thumbnail and a before picture
-    per level, a win background per background; items and the in-game background are kept as they are."""
+    """The picture catalogue names what `makeover thumbnails` renders (a thumbnail and a before picture per
+    level) and the backgrounds: `NAME_bg` for a stage's win, `bg_ingame` behind play. Those are links to
+    the art's backgrounds, so they follow the art; item thumbnails are kept as they are."""
     path = os.path.join(CONTENT, "data", "Thumbnails.json")
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     data["thumbnailsLevel"] = ["sprites/thumbnails/%s.png" % n for n in names]
     data["beforeLevel"] = ["sprites/before/%s.png" % n for n in names]
-    keep = [p for p in data.get("backgroundLevel", []) if os.path.basename(p).startswith("bg_ingame")]
-    data["backgroundLevel"] = ["sprites/backgrounds/%s_bg.png" % b for b in backgrounds] + keep
+    folder = os.path.join(CONTENT, "sprites", "backgrounds")
+    links = [("%s_bg.svg" % b, "%s.svg" % b) for b in backgrounds] + [("bg_ingame.svg", IN_GAME_BACKGROUND)]
+    for link, art in links:
+        if not os.path.isfile(os.path.join(folder, art)):
+            raise SystemExit("make-levels: no background sprites/backgrounds/" + art)
+        at = os.path.join(folder, link)
+        if os.path.lexists(at):
+            os.remove(at)
+        os.symlink(art, at)
+    data["backgroundLevel"] = ["sprites/backgrounds/" + link for link, _ in links]
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=2, ensure_ascii=False)
         f.write("\n")
