@@ -44,9 +44,10 @@ def hint():
                                                                          stroke_dasharray="14 8"),
         circle(0, 0, 12, PINK_LIGHT, stroke=WHITE, stroke_width=3)])
     t.anim("idle", "the ring breathes; a ripple grows from it and fades", loop=True,
-           bones={"ring": merge(scale((0, 1, 1), (0.6, 0.86, 0.86), (1.2, 1, 1)), rot((0, 0), (1.2, -30))),
+           bones={"ring": merge(scale((0, 1, 1), (0.6, 0.86, 0.86), (1.2, 1, 1)), rot((0, 0), (0.6, -15), (1.2, 0))),
                   "ripple": scale((0, 0.9, 0.9), (1.2, 1.6, 1.6))},
-           slots={"ripple": opacity((0, 0.9), (1.2, 0))})
+           # The ripple starts again unseen: it fades in from under the ring.
+           slots={"ripple": opacity((0, 0), (0.12, 0.9), (1.2, 0))})
     return t.save()
 
 
@@ -163,6 +164,44 @@ def bell():
     return t.save()
 
 
+@effect
+def confetti():
+    """Falls for ever without a seam: each piece starts part-way down its fall, drops to below the
+    view, jumps back above it in one step (out of sight) and falls on to where it began."""
+    import random
+    rnd = random.Random(13)
+    t = Tool("confetti", folder="effects", doc="win confetti: paper bits that rain over the whole view, turning as they fall",
+             point="the middle of the view (the rain covers 600 x 1100 around it)")
+    colours = [PINK, YELLOW, "#4DB6AC", "#B39DDB", "#81D4FA", PINK_LIGHT, "#FF8A65", WHITE]
+    length, top, bottom = 3.0, 560.0, -560.0
+    bones, slots = {}, {}
+    for i in range(40):
+        name = f"bit_{i}"
+        c = colours[i % len(colours)]
+        x = round(-290 + 580 * (i + rnd.random() * 0.8) / 40, 1)
+        t.bone(name, "root", x, 0)
+        w, h = rnd.choice([(18, 28), (16, 24), (20, 20), (13, 32)])
+        shape = circle(0, 0, w / 2 + 1, c) if i % 5 == 0 else rect(-w / 2, -h / 2, w, h, c, rx=3)
+        t.part(name, name, (-w / 2 - 2, -h / 2 - 2, w + 4, h + 4), [shape], attachment=name)
+        phase = (i * 0.37) % 1.0
+        start = top + (bottom - top) * phase
+        land = (1 - phase) * length  # when it reaches the bottom
+        sway = rnd.uniform(12, 30)
+        keys = [(0, 0, start)]
+        if land > 0.01:
+            keys.append((land, 0, bottom))
+        keys += [(min(land + 0.001, length), 0, top), (length, 0, start)]
+        spin = rnd.choice([-1, 1]) * 360
+        bones[name] = merge(move(*keys), rot((0, 0), (length, spin)),
+                            {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": length / 4, "x": 0.4, "y": 1},
+                                       {"time": length / 2, "x": 1, "y": 1}, {"time": length * 3 / 4, "x": 0.4, "y": 1},
+                                       {"time": length, "x": 1, "y": 1}]})
+        bones[name]["translate"] = [dict(k, x=round(sway * math.sin(2 * math.pi * k["time"] / length), 1)) for k in bones[name]["translate"]]
+    t.box = [-300, -560, 300, 560]
+    t.anim("play", "40 paper bits fall through the view, turn and flutter; loops without a seam", bones=bones, loop=True)
+    return t.save()
+
+
 def sprites():
     """Plain sprites: the fade (white, tinted black by the level) and the contact lenses."""
     write("sprites/effects/fade.svg", svg(64, 64, [rect(0, 0, 64, 64, WHITE)]))
@@ -187,6 +226,6 @@ def prefabs(built):
         rel = "prefabs/Hint.prefab.json" if e.name == "hint" else f"prefabs/effects/{name}.prefab.json"
         write_json(rel, {"name": name, "components": [{
             "type": "SkeletonAnimation", "skeletonData": f"{e.sk.folder}/{e.name}.json", "animationName": anim,
-            "loop": anim != "play", "sortingLayer": "Front"}]}, compact_depth=4)
+            "loop": anim != "play" or anim in e.loops, "sortingLayer": "Front"}]}, compact_depth=4)
         files[e.name] = rel
     return files

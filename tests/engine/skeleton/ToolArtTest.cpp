@@ -127,6 +127,28 @@ TEST(ToolArt, ToolsHaveTheStepAnimationsAndHandOverWithoutAJump) {
   }
 }
 
+TEST(ToolArt, LoopingEffectsComeBackToWhereTheyStarted) {
+  const struct {
+    const char* effect;
+    const char* animation;
+    const char* restarts;  // a bone that may start again while its picture is fully faded
+  } loops[] = {{"hint", "idle", "ripple"}, {"bell", "idle", ""}, {"bell", "ring", ""}, {"confetti", "play", ""}};
+  for (const auto& l : loops) {
+    const std::string file = Paths::Content(std::string("skeletons/effects/") + l.effect + "/" + l.effect + ".json");
+    auto data = SkeletonJson::Load(file).data;
+    ASSERT_NE(data, nullptr) << file;
+    const Animation* a = data->FindAnimation(l.animation);
+    ASSERT_NE(a, nullptr) << l.effect << " " << l.animation;
+    Pose start = At(data, a, 0.f), end = At(data, a, a->duration);
+    for (size_t b = 0; b < data->bones.size(); ++b) {
+      if (data->bones[b].name != l.restarts) continue;
+      std::fill_n(start.bones.begin() + static_cast<long>(5 * b), 5, 0.f);
+      std::fill_n(end.bones.begin() + static_cast<long>(5 * b), 5, 0.f);
+    }
+    ExpectSamePose(start, end, std::string(l.effect) + " " + l.animation + " loops");
+  }
+}
+
 TEST(ToolArt, ScreenKitPicturesArePlainSvg) {
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(Paths::Content("sprites/hud"))) {
