@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/content/Describe.h"
+#include "engine/render/TextureCache.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -233,7 +234,8 @@ void UIIngame::SelectItemHandler(const EventParam& param) {
       const PictureRef* pic =
           pictures ? pictures->GetSpriteItem(stageName, MakeupStepName(info->step), std::to_string(i)) : nullptr;
       im->sprite = Sprite{};
-      if (pic) im->sprite.path = pic->file;
+      if (pic && !TextureCache::Current().IsMissing(pic->file)) im->sprite.path = pic->file;
+      im->SetEnabled(!im->sprite.empty());
     }
     if (GameObject* badge = item->rewardVideo.Get()) badge->SetActive(i > 0);
   }

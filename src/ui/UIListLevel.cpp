@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/content/Describe.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridView.h"
 #include "engine/ui/Image.h"
@@ -50,9 +51,11 @@ void UILevel::FillData(int32_t i) {
     const ThumbnailManager* pictures = data.thumbnailAsset.get();
     const PictureRef* pic = pictures ? pictures->GetSpriteByLevel(stage->name.value_or("")) : nullptr;
     im->sprite = Sprite{};
-    if (pic) im->sprite.path = pic->file;
+    // A missing thumbnail (logged by the renderer) leaves the frame plain.
+    const bool shown = pic && !TextureCache::Current().IsMissing(pic->file);
+    if (shown) im->sprite.path = pic->file;
     // The cell's frame sets the thumbnail's size; a native size would spill over it.
-    im->gameObject().SetActive(true);
+    im->gameObject().SetActive(shown);
   }
 }
 
