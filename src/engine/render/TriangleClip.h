@@ -22,4 +22,23 @@ bool AllInside(std::span<const Vertex> vertices, glm::vec2 lo, glm::vec2 hi);
 void ClipTriangles(std::span<const Vertex> vertices, std::span<const int> indices, glm::vec2 lo, glm::vec2 hi,
                    std::vector<Vertex>& out);
 
+// SDL's software triangle filler multiplies the texel position of a
+// triangle's last corner by eight times the triangle's pixel area in 32-bit
+// integers; past 2^31 the texel it reads wraps outside the picture and the
+// draw crashes (a big picture shown over a big triangle). This bound on
+// texel position times area stays a factor four below that.
+inline constexpr double kSoftwareTexelAreaLimit = 1 << 26;
+
+// True when some textured triangle would reach that bound on a picture of
+// `textureSize` pixels (texture coordinates 0..1 across it).
+bool ExceedsSoftwareTexelArea(std::span<const Vertex> vertices, std::span<const int> indices, glm::vec2 textureSize);
+
+// Appends the triangles to `out` as a plain list that stays under the bound:
+// a triangle over it is turned so that the corner nearest the picture's
+// origin comes last (the same triangle, drawn the same), and where that is
+// not enough it is halved across its longest edge until it is. Triangles
+// under the bound are passed on as they are.
+void FitSoftwareTexelArea(std::span<const Vertex> vertices, std::span<const int> indices, glm::vec2 textureSize,
+                          std::vector<Vertex>& out);
+
 }  // namespace mk

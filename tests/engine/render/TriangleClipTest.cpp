@@ -44,5 +44,54 @@ TEST(TriangleClip, KeepsWhatIsInsideAndInterpolatesAlongTheCut) {
   EXPECT_FALSE(AllInside(quad, lo, hi));
 }
 
+double Cross(const Vertex& a, const Vertex& b, const Vertex& c) {
+  return double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+         double(b.position.y - a.position.y) * (c.position.x - a.position.x);
+}
+
+struct FitCase {
+  const char* name;
+  std::vector<Vertex> triangle;
+  glm::vec2 textureSize;
+  bool rewritten;
+};
+
+TEST(TriangleClip, SoftwareFitKeepsTheTriangleAndItsMappingWithinTheFillerLimit) {
+  const std::vector<FitCase> cases = {
+      {"half of a big picture's quad, its last corner far out",
+       {{{20, 940}, {}, {0, 0}}, {{517, 940}, {}, {1, 0}}, {{520, 20}, {}, {1, 1}}}, {880, 1720}, true},
+      {"every corner far from the picture's origin: halved",
+       {{{0, 0}, {}, {0.9f, 0.9f}}, {{540, 0}, {}, {1, 0.9f}}, {{540, 960}, {}, {1, 1}}}, {4096, 4096}, true},
+      {"counter-clockwise, so halving must keep the winding",
+       {{{540, 960}, {}, {1, 1}}, {{540, 0}, {}, {1, 0.9f}}, {{0, 0}, {}, {0.9f, 0.9f}}}, {4096, 4096}, true},
+      {"small enough: passed on untouched",
+       {{{0, 0}, {}, {0, 0}}, {{100, 0}, {}, {1, 0}}, {{100, 100}, {}, {1, 1}}}, {256, 256}, false},
+  };
+  for (const FitCase& c : cases) {
+    const auto& t = c.triangle;
+    EXPECT_EQ(ExceedsSoftwareTexelArea(t, {}, c.textureSize), c.rewritten) << c.name;
+    std::vector<Vertex> out;
+    FitSoftwareTexelArea(t, {}, c.textureSize, out);
+    ASSERT_EQ(out.size() % 3, 0u) << c.name;
+    EXPECT_FALSE(ExceedsSoftwareTexelArea(out, {}, c.textureSize)) << c.name;
+    EXPECT_NEAR(Area(out), Area(t), 1e-2f * Area(t)) << c.name;
+    if (!c.rewritten) {
+      ASSERT_EQ(out.size(), 3u);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i].position, t[i].position) << c.name;
+    }
+    const double whole = Cross(t[0], t[1], t[2]);
+    for (size_t i = 0; i < out.size(); i += 3) {
+      EXPECT_GT(Cross(out[i], out[i + 1], out[i + 2]) * whole, 0.0) << c.name << ": a piece turned over";
+      for (size_t k = i; k < i + 3; ++k) {
+        // The picture is mapped as on the whole triangle: each corner's uv is the whole's at that point.
+        const double w0 = Cross(out[k], t[1], t[2]) / whole, w1 = Cross(t[0], out[k], t[2]) / whole;
+        const glm::vec2 uv = t[0].uv * float(w0) + t[1].uv * float(w1) + t[2].uv * float(1 - w0 - w1);
+        EXPECT_NEAR(out[k].uv.x, uv.x, 1e-4f) << c.name;
+        EXPECT_NEAR(out[k].uv.y, uv.y, 1e-4f) << c.name;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mk
