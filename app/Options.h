@@ -17,6 +17,7 @@ struct Options {
   std::optional<double> seconds;
   std::optional<uint64_t> frames;
   std::string screenshot;
+  int renderEvery = 0;  // headless: draw every Nth frame; 0 draws only for the screenshot
   bool autoplay = false;
   double stepMs = 1000.0 / 60.0;
   std::string dataDir;

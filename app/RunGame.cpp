@@ -112,6 +112,8 @@ int RunEngine(const Options& opt, bool headless, double step) {
     ro.headless = true;
     renderer = std::make_unique<Renderer>(ro);
   }
+  // Nothing in the game depends on drawing: a headless run draws only what is looked at.
+  if (headless) renderer->SetRenderEvery(opt.renderEvery);
   Input input;
   Engine engine;
   RegisterAllActions();
@@ -184,9 +186,10 @@ int RunEngine(const Options& opt, bool headless, double step) {
   }
   if (opt.quiet) return 0;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("makeover: ran %llu frames, %.3f simulated seconds in %.3f s (%s, step %.3f ms)%s%s\n",
+  std::printf("makeover: ran %llu frames, %.3f simulated seconds in %.3f s (%s, step %.3f ms, drew %llu)%s%s\n",
               static_cast<unsigned long long>(engine.time().frameCount), engine.time().unscaledTime, wall,
-              headless ? "headless" : "windowed", opt.stepMs, opt.screenshot.empty() ? "" : ", screenshot ",
+              headless ? "headless" : "windowed", opt.stepMs,
+              static_cast<unsigned long long>(renderer->framesRendered()), opt.screenshot.empty() ? "" : ", screenshot ",
               opt.screenshot.c_str());
   return 0;
 }

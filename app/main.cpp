@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
                          ->check(kFinite & CLI::NonNegativeNumber);
   cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kCount)->excludes(secondsOpt);
   cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG after the run");
+  cli.add_option("--render-every", opt.renderEvery,
+                 "Headless: draw every Nth frame (default: only what a screenshot shows)")
+      ->check(CLI::PositiveNumber);
   cli.add_flag("--autoplay", opt.autoplay, "Let the bot play");
   cli.add_option("--step-ms", opt.stepMs, "Fixed time step of headless runs in milliseconds")
       ->check(kFinite & CLI::PositiveNumber);

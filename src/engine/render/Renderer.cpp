@@ -41,7 +41,7 @@ glm::vec2 Perp(glm::vec2 v) { return {-v.y, v.x}; }
 struct RendererSlot : EngineModule {
   explicit RendererSlot(Engine& engine) {
     engine.AddSystem(FramePhase::Render, [&engine] {
-      if (RendererSlot* slot = engine.FindModule<RendererSlot>(); slot && slot->renderer) slot->renderer->RenderFrame();
+      if (RendererSlot* slot = engine.FindModule<RendererSlot>(); slot && slot->renderer) slot->renderer->RenderPhase();
     });
   }
   ~RendererSlot() override {
@@ -63,6 +63,7 @@ struct Renderer::Impl {
   std::vector<Item> items;
   std::vector<SDL_Vertex> sdlVertices;
   std::vector<Vertex> clipped;  // geometry cut to the output, reused
+  std::vector<Vertex> fitted;   // and kept within the software filler's integer range
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   std::vector<glm::vec2> points;
@@ -111,6 +112,7 @@ Renderer::Renderer(RendererOptions options)
     return;
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(sdl_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   life_ = std::make_shared<int>(0);
   textures_ = std::make_unique<TextureCache>(this);
   RefreshOutputSize();
@@ -173,11 +175,27 @@ void Renderer::RefreshOutputSize() {
   if (engine_) Screen::SetSize(*engine_, output_.x, output_.y);
 }
 
+void Renderer::RenderPhase() {
+  ++phases_;
+  if (renderEvery_ > 0 && phases_ % static_cast<uint64_t>(renderEvery_) == 0) {
+    RenderFrame();
+    return;
+  }
+  // Nothing drawn this frame: a screenshot must draw the scene as it now stands.
+  frameCurrent_ = false;
+}
+
+void Renderer::SetRenderEvery(int frames) {
+  // A window shows every frame; only an image nobody watches may skip.
+  renderEvery_ = options_.headless ? std::max(0, frames) : 1;
+}
+
 void Renderer::RenderFrame() {
   if (!sdl_) return;
   DrawScene();
   SDL_RenderPresent(sdl_);
   ++framesRendered_;
+  frameCurrent_ = true;
 }
 
 void Renderer::DrawScene() {
@@ -255,7 +273,10 @@ void Renderer::RemoveScreenPass(Engine& engine, int id) {
 RgbaImage Renderer::ReadFrame() {
   RgbaImage image;
   if (!sdl_) return image;
-  if (!options_.headless || framesRendered_ == 0) DrawScene();
+  if (!options_.headless || !frameCurrent_) {
+    DrawScene();
+    frameCurrent_ = options_.headless;
+  }
   image.width = output_.x;
   image.height = output_.y;
   image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
@@ -361,6 +382,16 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
     if (clipped.empty()) return;
     vertices = clipped;
     indices = {};
+  }
+  if (software_ && texture) {
+    const glm::vec2 size(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    if (ExceedsSoftwareTexelArea(vertices, indices, size)) {
+      auto& fitted = impl_->fitted;
+      fitted.clear();
+      FitSoftwareTexelArea(vertices, indices, size, fitted);
+      vertices = fitted;
+      indices = {};
+    }
   }
   Flip(vertices);
   SDL_RenderGeometry(sdl_, t, impl_->sdlVertices.data(), static_cast<int>(vertices.size()),

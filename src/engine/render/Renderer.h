@@ -62,6 +62,12 @@ class Renderer {
   // One frame: clear with the main camera's background, the world pass
   // (the installed engine's scene), the screen passes, present.
   void RenderFrame();
+  // Headless only: draw every `frames`th engine frame, or none when 0 (a
+  // screenshot still draws the scene as it stands). Nothing in the game
+  // depends on drawing, so a run nobody watches need not draw. A window
+  // draws every frame whatever this says. The default is every frame.
+  void SetRenderEvery(int frames);
+  int renderEvery() const { return renderEvery_; }
 
   // The last frame as RGBA; windowed, the scene is drawn again as it
   // stands, since a presented back buffer cannot be read back.
@@ -123,6 +129,8 @@ class Renderer {
  private:
   struct Impl;
   friend struct RendererSlot;
+  // The engine's render phase: RenderFrame, unless this frame is skipped.
+  void RenderPhase();
   void DrawScene();
   void Uninstall();
   void Flip(std::span<const Vertex> vertices);
@@ -133,6 +141,7 @@ class Renderer {
   SDL_Surface* surface_ = nullptr;  // headless target
   SDL_Renderer* sdl_ = nullptr;
   bool videoInit_ = false;
+  bool software_ = false;  // SDL's software renderer, whose triangle filler has integer limits
   glm::ivec2 output_{0, 0};
   float pixelsPerPoint_ = 1.f;
   float dpi_ = 0.f;  // of the window's display; 0 when unknown
@@ -144,6 +153,9 @@ class Renderer {
   std::shared_ptr<int> life_;
   Stats stats_;
   uint64_t framesRendered_ = 0;
+  int renderEvery_ = 1;
+  uint64_t phases_ = 0;
+  bool frameCurrent_ = false;  // the image shows the scene as the last frame left it
 };
 
 }  // namespace mk

@@ -215,6 +215,54 @@ TEST_F(RenderTest, DrawApiTakesTexturedGeometryWithVertexColours) {
   EXPECT_TRUE(ColorNear(frame.AtScreen(100, 108), kBlack));
 }
 
+TEST_F(RenderTest, BigPictureOverABigTiltedQuadIsDrawnWhole) {
+  // A 880 x 1720 picture shown at half size over a tall output: SDL's software
+  // filler used to read far outside the picture here and crash.
+  renderer = std::make_unique<Renderer>(RendererOptions{.headless = true, .width = 540, .height = 960});
+  ASSERT_TRUE(renderer->ok());
+  renderer->Install(*engine);
+  RgbaImage picture;
+  picture.width = 880;
+  picture.height = 1720;
+  picture.pixels.assign(size_t(880) * 1720, kBlue);
+  std::fill(picture.pixels.begin(), picture.pixels.begin() + 880 * 860, kRed);  // the top half
+  std::unique_ptr<Texture> texture = renderer->CreateTexture(picture);
+  ASSERT_NE(texture, nullptr);
+  int pass = Renderer::AddScreenPass(*engine, [&](RenderContext& ctx) {
+    // Not quite upright, so it goes through the triangle filler rather than a copy.
+    const Vertex quad[4] = {{{20, 940}, {255, 255, 255, 255}, {0, 0}},
+                            {{517, 940}, {255, 255, 255, 255}, {1, 0}},
+                            {{520, 20}, {255, 255, 255, 255}, {1, 1}},
+                            {{20, 20}, {255, 255, 255, 255}, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    ctx.renderer.DrawGeometry(texture.get(), quad, indices);
+  });
+  RgbaImage frame = Render();
+  Renderer::RemoveScreenPass(*engine, pass);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ColorNear(frame.AtScreen(270, 900), kRed));
+  EXPECT_TRUE(ColorNear(frame.AtScreen(40, 500), kRed));
+  EXPECT_TRUE(ColorNear(frame.AtScreen(500, 460), kBlue));
+  EXPECT_TRUE(ColorNear(frame.AtScreen(270, 40), kBlue));
+  EXPECT_TRUE(ColorNear(frame.AtScreen(10, 500), kBlack)) << "nothing outside the quad";
+}
+
+TEST_F(RenderTest, HeadlessDrawsOnlyTheFramesAskedForAndReadsTheSceneAsItStands) {
+  SpriteRenderer* sr = AddSprite("s", RenderData("white.png"), 8.f, {1, 0, 0, 1});
+  renderer->SetRenderEvery(0);
+  Frames(5);
+  EXPECT_EQ(renderer->framesRendered(), 0u);
+  // Never drawn, or drawn before the last change: reading draws the scene now.
+  EXPECT_TRUE(ColorNear(renderer->ReadFrame().AtScreen(100, 100), kRed));
+  renderer->SetRenderEvery(3);
+  sr->color = {0, 1, 0, 1};
+  Frames(6);
+  EXPECT_EQ(renderer->framesRendered(), 2u);
+  sr->color = {0, 0, 1, 1};
+  Frames(1);
+  EXPECT_TRUE(ColorNear(renderer->ReadFrame().AtScreen(100, 100), kBlue));
+}
+
 TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsPng) {
   SpriteRenderer* sr = AddSprite("q", RenderData("quadrants.png"), 40.f);
   sr->transform().SetLocalPosition({0.3f, -0.2f, 0});
