@@ -44,8 +44,9 @@ FOCUS = {"face": (0, 290), "eyes": (0, 330), "mouth": (0, 240), "hair": (0, 410)
          "facepaint": (78, 274), "nails": (-20, 600), "palm": (0, 420), "arm": (0, 180), "foot_l": (-60, 420),
          "feet": (0, 420), "toes": (0, 560)}
 # Hint points of the outlines in sprites/draw (shape-local units at scale 1).
-SHAPES = {"heart": [(0, -0.5), (-0.45, 0.15), (0.45, 0.15)],
-          "star": [(0, 0.58), (0.28, -0.29), (-0.28, -0.29)]}
+# Round the outline, so a stroke through them spans the figure (its box against the picture's must pass 0.2).
+SHAPES = {"heart": [(0, -0.5), (-0.44, 0.16), (-0.25, 0.58), (0.25, 0.58), (0.44, 0.16)],
+          "star": [(0, 0.58), (0.457, 0.248), (0.282, -0.288), (-0.282, -0.288), (-0.457, 0.248)]}
 SHAPE_SPAN = {"heart": 1.1, "star": 0.92}  # width of the figure in units at scale 1
 
 

@@ -108,25 +108,25 @@ treatment("CONCEALER", "RESTORE", "concealer",
                     ("concealer_r", "skeletons/face/concealer_r_light.svg", 1)],
           before=[("dark_circle_l", "dark_circle"), ("dark_circle_r", "dark_circle")],
           after=[("concealer_l", "concealer"), ("concealer_r", "concealer"), ("dark_circle_l", ""),
-                 ("dark_circle_r", "")], ratio=0.7, brush=0.22, zoom=2.0, focus="eyes")
+                 ("dark_circle_r", "")], ratio=0.6, brush=0.1, zoom=2.0, focus="eyes")
 treatment("POWDER", "RESTORE", "powder_brush", skin="powder",
           surfaces=[("powder", "skeletons/face/powder.svg", 1)], after=[("powder", "powder")], ratio=0.75, brush=0.4)
 
 # -- make-up ---------------------------------------------------------------
 treatment("LIPSTICK", "RESTORE", "lipstick", skin="red", surfaces=[("lips", "skeletons/face/lipstick_red.svg", 1)],
-          after=[("lips", "lipstick_red")], ratio=0.75, brush=0.16, zoom=2.4, focus="mouth",
+          after=[("lips", "lipstick_red")], ratio=0.6, brush=0.1, zoom=2.4, focus="mouth",
           variants=[{}, {"lipstick_red": "lipstick_pink", "@red": "pink"},
                     {"lipstick_red": "lipstick_coral", "@red": "coral"}])
 treatment("EYE_SHADOW", "RESTORE", "eyeshadow", skin="pink",
           surfaces=[("shadow_l", "skeletons/face/shadow_pink.svg", 1),
                     ("shadow_r", "skeletons/face/shadow_pink.svg", -1)],
-          after=[("shadow_l", "shadow_pink"), ("shadow_r", "shadow_pink")], ratio=0.7, brush=0.18, zoom=2.0,
+          after=[("shadow_l", "shadow_pink"), ("shadow_r", "shadow_pink")], ratio=0.6, brush=0.1, zoom=2.0,
           focus="eyes",
           variants=[{}, {"shadow_pink": "shadow_purple", "@pink": "purple"},
                     {"shadow_pink": "shadow_gold", "@pink": "gold"}])
 treatment("BLUSH", "RESTORE", "powder_brush", skin="blush_pink",
           surfaces=[("cheek_l", "skeletons/face/blush_pink.svg", 1), ("cheek_r", "skeletons/face/blush_pink.svg", 1)],
-          after=[("cheek_l", "blush_pink"), ("cheek_r", "blush_pink")], ratio=0.7, brush=0.16, zoom=2.0,
+          after=[("cheek_l", "blush_pink"), ("cheek_r", "blush_pink")], ratio=0.6, brush=0.08, zoom=2.0,
           focus="face", tint=[("cheek_l", [1, 1, 1, 1]), ("cheek_r", [1, 1, 1, 1])],
           variants=[{}, {"blush_pink": "blush_peach"}, {"blush_pink": "blush_berry"}])
 treatment("EYE_BROWN_LINER", "DRAG", "brow_pencil",
