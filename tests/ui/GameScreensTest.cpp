@@ -74,6 +74,50 @@ class GameScreensTest : public GameTest {
   UIListLevel* list = nullptr;
 };
 
+TEST_F(GameScreensTest, EachButtonPostsItsEvents) {
+  LoadGame();
+  EventDispatcher::Instance()->PostEvent(EventID::ShowListLevel);  // the list wires its buttons when it first runs
+  Seconds(1.5);
+  std::vector<std::pair<std::string, EventID>> seen;
+  const std::vector<EventID> watched = {EventID::InitLevel, EventID::Replay,        EventID::ShowHome,
+                                        EventID::ShowListLevel, EventID::HideListLevel, EventID::ShowSetting,
+                                        EventID::ContinueFinish};
+  std::string current;
+  for (EventID id : watched)
+    connections.push_back(EventDispatcher::Instance()->RegisterListener(
+        id, EventCallback::Custom(nullptr, "watch", [&, id](const EventParam&) { seen.push_back({current, id}); })));
+  struct Case {
+    const char* name;
+    Button* button;
+    std::vector<EventID> posts;
+  };
+  const std::vector<Case> cases = {
+      {"home play", home->btnPlay.Get(), {EventID::InitLevel}},
+      {"home levels", home->btnListLevel.Get(), {EventID::ShowListLevel}},
+      {"home settings", home->btnSetting.Get(), {EventID::ShowSetting}},
+      {"list back", list->btnBack.Get(), {EventID::HideListLevel}},
+      {"list settings", list->btnSetting.Get(), {EventID::ShowSetting}},
+      {"hud settings", hud->btnSetting.Get(), {EventID::ShowSetting}},
+      {"hud home", hud->btnHome.Get(), {EventID::ShowHome}},
+      {"hud levels", hud->btnListLevel.Get(), {EventID::ShowListLevel}},
+      {"hud next", hud->btnNext.Get(), {EventID::InitLevel}},
+      // The loader answers Replay with InitLevel, heard first here.
+      {"hud replay", hud->btnReplay.Get(), {EventID::InitLevel, EventID::Replay}},
+      {"special step: finish now", hud->btnActionYes.Get(), {EventID::ContinueFinish}},
+      {"special step: play it", hud->btnActionNo.Get(), {EventID::ContinueFinish}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    current = c.name;
+    Tap(c.button);
+    std::vector<EventID> got;
+    for (auto& [who, id] : seen) got.push_back(id);
+    EXPECT_EQ(got, c.posts);
+  }
+  EXPECT_GE(ads->Count("HideMREC"), 1);  // the HUD's home button hides the medium rectangle
+}
+
 TEST_F(GameScreensTest, TheStartUpSplashLastsLongerOnTheFirstOpenAndHomeFollowsASecondAfterTheData) {
   struct Case {
     bool firstOpen;
