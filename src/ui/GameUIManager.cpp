@@ -147,6 +147,7 @@ void GameUIManager::DataLoaded() {
   if (Trace::On())
     Trace::Line("splash").Bool("firstOpen", isFirstOpen).Num("seconds", totalLoadTime).Num("appOpenFrom",
                                                                                            isFirstOpen ? 4 : 3);
+  if (UISplash* splash = UISplash_.Get(); splash && splash->gameObject().activeSelf()) NoteSplash(true);
   StartRoutine(AppOpenOverSplash(isFirstOpen ? 4.f : 3.f));
 }
 
