@@ -43,7 +43,8 @@ void LevelManager::Describe(Fields<LevelManager>& f) {
       .Field("hintCircle", &LevelManager::hintCircle)
       .Field("startOnDataLoaded", &LevelManager::startOnDataLoaded)
       .Field("startStageIndex", &LevelManager::startStageIndex)
-      .Field("musicDelay", &LevelManager::musicDelay);
+      .Field("musicDelay", &LevelManager::musicDelay)
+      .Field("beforeOfView", &LevelManager::beforeOfView);
 }
 
 void LevelManager::Awake() {
@@ -110,19 +111,19 @@ void LevelManager::ReleaseNext() {
   nextLevel = nullptr;
 }
 
-void LevelManager::SetPicture(SpriteRenderer* r, const PictureRef* pic) {
+void LevelManager::SetPicture(SpriteRenderer* r, const PictureRef* pic, float ofView) {
   if (!r) return;
   r->sprite = Sprite{};
   // A missing picture (logged by the renderer) leaves the camera's colour
   // rather than a checkerboard over the whole view.
   if (!pic || TextureCache::Current().IsMissing(pic->file)) return;
   r->sprite.path = pic->file;
-  // Cover the camera's whole view, keeping the picture's shape.
+  // Cover `ofView` of the camera's view, keeping the picture's shape.
   glm::vec2 size = r->sprite.WorldSize();
   Camera* cam = Camera::main();
   if (!cam || size.x <= 0 || size.y <= 0) return;
   const float h = 2 * cam->orthographicSize, w = h * cam->aspect();
-  const float s = std::max(w / size.x, h / size.y);
+  const float s = ofView * std::max(w / size.x, h / size.y);
   r->transform().SetLocalScale(glm::vec3(s, s, 1));
 }
 
@@ -131,13 +132,13 @@ void LevelManager::ChangeBackground(bool isWin) {
       DataManager::HasInstance() ? DataManager::Instance()->thumbnailAsset.get() : nullptr;
   auto stage = Current();
   if (isWin) {
-    if (pictures && stage) SetPicture(bg.Get(), pictures->GetBgByLevel(stage->background.value_or("")));
+    if (pictures && stage) SetPicture(bg.Get(), pictures->GetBgByLevel(stage->background.value_or("")), 1);
     if (SpriteRenderer* b = before.Get()) {
-      if (pictures && stage) SetPicture(b, pictures->GetBeforeByLevel(NameOf(stage)));
+      if (pictures && stage) SetPicture(b, pictures->GetBeforeByLevel(NameOf(stage)), beforeOfView);
       b->gameObject().SetActive(true);
     }
   } else {
-    if (pictures) SetPicture(bg.Get(), pictures->GetGamePlayBg());
+    if (pictures) SetPicture(bg.Get(), pictures->GetGamePlayBg(), 1);
     if (SpriteRenderer* b = before.Get()) b->gameObject().SetActive(false);
   }
 }

@@ -49,6 +49,7 @@ class LevelManager : public Component {
   bool startOnDataLoaded = true;   // start a level when the data is loaded (no home screen)
   int32_t startStageIndex = -1;    // >= 0: the stage to start with instead of the current one
   float musicDelay = 1;            // seconds after the data is loaded before the music starts
+  float beforeOfView = 0.3f;       // the before picture's size, as a share of the view it would cover
 
   void InitLevelHandler(const EventParam& param);
   void ReplayHandler(const EventParam& param);
@@ -78,7 +79,7 @@ class LevelManager : public Component {
   void OnCompletedNextLevel(const std::string& address, GameObject* templ);
   void ReleaseTemplate();
   void ReleaseNext();
-  void SetPicture(SpriteRenderer* r, const PictureRef* pic);
+  void SetPicture(SpriteRenderer* r, const PictureRef* pic, float ofView);
 
   std::vector<EventConnection> connections_;
   int dataLoadedHandle_ = 0;

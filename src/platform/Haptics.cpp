@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/Trace.h"
 
 namespace mk {
 
@@ -42,9 +43,15 @@ void SetHaptics(std::unique_ptr<IHaptics> impl) {
   Impl() = impl ? std::move(impl) : std::make_unique<DesktopHaptics>();
 }
 
-void PlayHaptic(const std::string& pattern) { Haptics().PlayPattern(pattern); }
+void PlayHaptic(const std::string& pattern) {
+  if (Trace::On()) Trace::Line("haptic").Str("pattern", pattern);
+  Haptics().PlayPattern(pattern);
+}
 
-void Vibrate() { Haptics().Vibrate(); }
+void Vibrate() {
+  if (Trace::On()) Trace::Line("haptic").Str("pattern", "vibrate");
+  Haptics().Vibrate();
+}
 
 }  // namespace Platform
 }  // namespace mk
