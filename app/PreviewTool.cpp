@@ -21,6 +21,9 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/LevelManager.h"
 #include "level/LevelMakeUp.h"
 #include "level/SlotChange.h"
 
@@ -204,6 +207,17 @@ RgbaImage Half(const RgbaImage& in) {
 
 enum class Look { Before, Steps, Final };
 
+// The picture is the level's alone: the screens over it (splash, HUD, win
+// controls) and the win screen's before picture are put away for the shot.
+void HideScreens(Engine& engine) {
+  LevelMakeUp* level = engine.scene().FindObjectOfType<LevelMakeUp>(false);
+  for (const auto& root : engine.scene().roots())
+    for (Canvas* canvas : root->GetComponentsInChildren<Canvas>(false))
+      if (!level || !canvas->transform().IsChildOf(level->transform())) canvas->gameObject().SetActive(false);
+  if (LevelManager* levels = engine.scene().FindObjectOfType<LevelManager>(true))
+    if (SpriteRenderer* before = levels->before.Get()) before->gameObject().SetActive(false);
+}
+
 // One headless run of `stage` with `count` steps done, its last frame written to `file`.
 bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t count, Look look, const std::string& file,
             bool half, const std::filesystem::path& dataDir) {
@@ -221,7 +235,7 @@ bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t coun
   o.seconds = kPreviewLimitSeconds;
   o.quiet = true;
   double readyAt = -1;
-  bool shown = false;
+  bool shown = false, screensHidden = false;
   o.until = [&](Engine& engine) {
     LevelMakeUp* level = engine.scene().FindObjectOfType<LevelMakeUp>(false);
     if (!level || level->isSetup) return false;
@@ -233,7 +247,14 @@ bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t coun
         ApplySlotChanges(level->character.Get(), level->stepDatas.front().changeSlotBefore, "preview");
     }
     const double wait = look == Look::Final ? kWinSettleSeconds : 0.05;
-    return shown = now - readyAt >= wait;
+    if (now - readyAt < wait) return false;
+    // Put away now, gone from the next frame drawn: that one is the shot.
+    if (!screensHidden) {
+      HideScreens(engine);
+      screensHidden = true;
+      return false;
+    }
+    return shown = true;
   };
   o.writeShot = [&](Renderer& renderer) {
     RgbaImage image = renderer.ReadFrame();

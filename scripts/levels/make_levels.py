@@ -171,6 +171,8 @@ def make_tool(name, t, focus, zoom):
     record = {}
     if skel and content_has(skel):
         x0, y0, x1, y1 = tool_bounds(skel, t["skin"])
+        # The grip takes in the working point too: a finger on the tip takes the tool, as one on its body does.
+        x0, y0, x1, y1 = min(x0, -0.15), min(y0, -0.15), max(x1, 0.15), max(y1, 0.15)
         height = max(y1 - y0, x1 - x0, 0.3)
         scale = round(min(1.0, 0.42 * hh / height), 3)
         comps.append({"type": "SkeletonAnimation", "skeletonData": skel, "initialSkinName": t["skin"] or "",

@@ -88,6 +88,11 @@ class LevelContentTest : public LevelTest, public ::testing::WithParamInterface<
     MakeupStepData& s = Step(i);
     if (i != actedStep_) {
       actedStep_ = i;
+      // A finger on the tool's tip takes the tool, wherever its body is drawn.
+      if (s.tool && s.origin && s.makeupStepType != MakeupStepType::AUTO && s.makeupStepType != MakeupStepType::CURL) {
+        const PointerHit hit = Input::Raycast(ScreenOf(s.origin->transform().position()));
+        EXPECT_EQ(hit.object, &s.tool->gameObject()) << s.name << ": a press on the tool's working point misses it";
+      }
       sweep_.clear();
       stroke_.clear();
       curled_ = false;
