@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/content/Describe.h"
 #include "game/GameServices.h"
 #include "level/LevelMakeUp.h"
@@ -74,7 +75,8 @@ void GameCoreManager::WinHandle() {
   data.needUpdateLevel.push_back(current->index);
   current->saveStep.reset();
   auto next = data.stagesAsset->GetNext(current->index);
-  if (next && !next->isUnlocked) {
+  const bool firstWin = next && !next->isUnlocked;
+  if (firstWin) {
     const std::string level = std::to_string(current->level);
     const auto played = std::chrono::duration_cast<std::chrono::seconds>(finishTime - startTime).count();
     GameServices::LogEvent("level_pass", {{"level", level}, {"timeplayed", std::to_string(played)}});
@@ -85,7 +87,14 @@ void GameCoreManager::WinHandle() {
     next->isUnlocked = true;
     data.SetCurrentStage(next);
   }
-  if (auto now = data.CurrentStage()) data.needUpdateLevel.push_back(now->index);
+  auto now = data.CurrentStage();
+  if (now) data.needUpdateLevel.push_back(now->index);
+  if (Trace::On())
+    Trace::Line("save")
+        .Str("reason", "win")
+        .Str("stage", current->name.value_or(""))
+        .Bool("unlocked", firstWin)
+        .Str("current", now ? now->name.value_or("") : "");
   data.Save();
   VibrateManager::Haptic();
 }
