@@ -25,6 +25,7 @@
 #include "engine/Routine.h"
 #include "engine/content/Fields.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Tween.h"
 #include "level/MakeupStepData.h"
 #include "level/MakeupStepType.h"
 #include "level/SlotChange.h"
@@ -102,6 +103,13 @@ class LevelMakeUp : public Component {
   // Tool routines.
   Routine ToolNormal(Ref<DragDrop> tool, Ref<MakeupStepInfo> info, bool doNotWait);
   Routine ToolFacial(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolPimplePoping(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolLiceSpray(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolMaggotTweezers(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolLipSkin(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolChangePosition(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolHideTool(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
+  Routine ToolLensTool(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
   Routine ToolRazor(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
   Routine ToolPowder(Ref<DragDrop> tool, Ref<MakeupStepInfo> info);
   Routine ToolCucumber(Ref<DragDrop> tool);
@@ -133,6 +141,7 @@ class LevelMakeUp : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 
@@ -159,6 +168,18 @@ class LevelMakeUp : public Component {
   bool InterstitialDueBetweenSteps();
   void StopStepSounds();
   void TraceSave();
+  // Tool routines' pieces.
+  void HideToolLater(Ref<DragDrop> tool, float seconds);
+  void ShowToolNow(DragDrop* tool);
+  Routine MoveToolOnto(DragDrop* tool, GameObject* destination, float seconds);
+  GameObject* FirstChildOfTarget(MakeupStepInfo* info, const char* routine);
+  Routine ApplySpecialSetup();
+  Routine FinalToolWait(const MakeupStepData& step);
+  Routine ScratchSideRoutine(Ref<DragDrop> tool, Ref<MakeupStepInfo> info, bool doNotWait);
+  void HideMrecIfShown();
+  void FadeTo(float alpha);
+  // The camera size zooms are relative to.
+  float BaseOrtho();
 
   std::vector<EventConnection> handlers_;
   std::set<std::string> warned_;
@@ -167,6 +188,11 @@ class LevelMakeUp : public Component {
   // The delayed hide that follows the last fly-away, cancelled if its tool comes back first.
   RoutineHandle toolHideCall_;
   Ref<DragDrop> toolHideTarget_;
+  std::vector<Tween> toolHides_;  // pending 0.5 s hides of the tool after an action
+  bool mrecShown_ = false;        // the countdown's advert is up
+  float baseOrtho_ = 0;           // the camera's size at the level's start, when no screen fit says otherwise
+  bool curlPending_ = false;
+  bool winStarted_ = false;       // the win sequence runs once per level      // a page turned before the CURL step was ready for it
 };
 
 

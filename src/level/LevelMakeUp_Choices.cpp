@@ -178,7 +178,13 @@ void LevelMakeUp::WinDrawHandler(const EventParam&) {
 
 void LevelMakeUp::CurlSuccessHandler(const EventParam&) {
   const MakeupStepData* step = CurrentRecord();
-  if (step && step->makeupStepType == MakeupStepType::CURL) SwitchState(GameState::FINAL);
+  if (!step || step->makeupStepType != MakeupStepType::CURL) return;
+  // A page turned while the step's intro still runs is kept for its first IDLE frame, not lost.
+  if ((gameState == GameState::INTRO || gameState == GameState::NONE) && !isSetup) {
+    curlPending_ = true;
+    return;
+  }
+  SwitchState(GameState::FINAL);
 }
 
 }  // namespace mk

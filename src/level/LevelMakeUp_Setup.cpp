@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "core/Util.h"
 #include "level/LevelMakeUp.h"
+#include "level/LevelServices.h"
 #include "level/SelectItemInfo.h"
 #include "tools/DragDrop.h"
 #include "tools/MakeupStepInfo.h"
@@ -163,6 +164,7 @@ Routine LevelMakeUp::SetupStep() {
     default: break;
   }
   totalChange = 0;
+  curlPending_ = false;
   LockTool(*step, true);
   if (Trace::On())
     Trace::Line("step")
@@ -178,7 +180,11 @@ Routine LevelMakeUp::SetupNormalStep() {
   SwitchState(GameState::INTRO);
 }
 
-bool LevelMakeUp::InterstitialDueBetweenSteps() { return interstitialDue && interstitialDue(); }
+// The loader's question when it set one, else the level's services.
+bool LevelMakeUp::InterstitialDueBetweenSteps() {
+  if (interstitialDue) return interstitialDue();
+  return LevelServices::Get().IsInterstitialDueBetweenSteps();
+}
 
 int32_t LevelMakeUp::ChoiceGroupSize(int32_t first) const {
   if (first < 0 || first >= static_cast<int32_t>(stepDatas.size())) return 0;

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "engine/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scratch/ScratchLayer.h"
 #include "engine/skeleton/SkeletonFields.h"
@@ -75,10 +76,17 @@ void LevelMakeUp::OnEnable() {
 }
 
 // The connections take themselves off the bus, also when it is already gone.
-void LevelMakeUp::OnDisable() { handlers_.clear(); }
+// A level left during its countdown takes the countdown's advert with it.
+void LevelMakeUp::OnDisable() {
+  handlers_.clear();
+  HideMrecIfShown();
+}
+
+void LevelMakeUp::OnDestroy() { HideMrecIfShown(); }
 
 void LevelMakeUp::Start() {
   listHint.clear();
+  if (Camera* cam = Camera::main()) baseOrtho_ = cam->orthographicSize;
   StartRoutine(SetupLevel());
   StopStepSounds();
 }
@@ -178,7 +186,13 @@ void LevelMakeUp::EvaluateIdle(MakeupStepData& step) {
       if (allDone) finishState = true;
       break;
     }
-    case MakeupStepType::CURL: break;  // ends through CurlSuccess
+    case MakeupStepType::CURL:
+      // Ends through CurlSuccess; a turn that came before the step was ready counts now.
+      if (curlPending_) {
+        curlPending_ = false;
+        SwitchState(GameState::FINAL);
+      }
+      break;
   }
 }
 

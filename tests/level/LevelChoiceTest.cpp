@@ -103,6 +103,7 @@ TEST_F(LevelChoice, AMainSubGroupCutAwayAtTheEndOfTheListLeadsToTheWin) {
   l->gameState = GameState::FINAL;
   l->StartRoutine(l->SetupNextStep(false));
   EXPECT_EQ(l->stepDatas.size(), 1u);
+  RunUntil([&] { return !win.empty(); }, 600);
   EXPECT_EQ(win.size(), 1u);
 }
 

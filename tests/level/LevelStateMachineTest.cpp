@@ -118,11 +118,10 @@ TEST_F(LevelStateMachine, DragTargetsTriggerByDistanceOnePerFrameAndTheFinishedS
   Frames(1);
   EXPECT_TRUE(Area(0, 0).isFinish);
   EXPECT_FALSE(Area(0, 1).isFinish);
-  Frames(1);
-  EXPECT_TRUE(Area(0, 1).isFinish);
+  // The second triggers once the first one's routine has handed the step back to IDLE.
+  ASSERT_TRUE(RunUntil([&] { return Area(0, 1).isFinish; }));
   EXPECT_TRUE(level->finishState);
-  Frames(1);
-  EXPECT_EQ(level->gameState, GameState::FINAL);
+  ASSERT_TRUE(RunUntil([&] { return level->gameState == GameState::FINAL; }));
   EXPECT_TRUE(Step(0).tool->isLock);
   EXPECT_FALSE(Step(0).tool->transform().GetChild(0)->gameObject().activeSelf()) << "the tool's first child goes";
   ASSERT_TRUE(RunToIdle(1));

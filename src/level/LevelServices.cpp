@@ -1,0 +1,28 @@
+#include "level/LevelServices.h"
+
+#include "engine/Trace.h"
+
+namespace mk {
+
+namespace {
+LevelServices defaults;
+LevelServices* installed = nullptr;
+}  // namespace
+
+void LevelServices::ShowMREC(const std::string& placement, const std::string& itemId) {
+  if (Trace::On()) Trace::Line("ad").Str("op", "ShowMREC").Str("placement", placement).Str("itemId", itemId);
+}
+
+void LevelServices::HideMREC() {
+  if (Trace::On()) Trace::Line("ad").Str("op", "HideMREC");
+}
+
+bool LevelServices::IsInterstitialDueBetweenSteps() { return false; }
+
+float LevelServices::OriginOrthoByScreen() { return 0.f; }
+
+LevelServices& LevelServices::Get() { return installed ? *installed : defaults; }
+
+void LevelServices::Install(LevelServices* services) { installed = services; }
+
+}  // namespace mk
