@@ -22,6 +22,8 @@ void LevelMakeUp::ShowHint() {
     WarnOnce("hintCircle", "[Level] " + gameObject().name() + ": no hint marker template (hintCircle); no hints shown");
     return;
   }
+  // Only instances of a pooled template come back to the pool; others would be destroyed on their way back.
+  if (!ObjectPool::HasPool(templ)) ObjectPool::CreatePool(templ, 0);
   for (const auto& ref : step->stepInfo) {
     MakeupStepInfo* area = ref.Get();
     if (!area) continue;

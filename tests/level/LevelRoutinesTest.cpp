@@ -1,0 +1,363 @@
+// The tool routines, the intro, final and win sequences, hint markers and
+// the step sound table, timed in frames of the fixed 60 Hz step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "LevelFixture.h"
+#include "TraceCapture.h"
+#include "audio/SoundManager.h"
+#include "core/ObjectPool.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
+#include "engine/skeleton/AnimationReference.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationState.h"
+#include "level/LevelServices.h"
+#include "tools/TimerGamePlay.h"
+
+namespace mk::test {
+namespace {
+
+using K = MakeupStep;
+
+class LevelRoutines : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    Audio::Init(true);
+  }
+  void TearDown() override {
+    LevelServices::Install(nullptr);
+    LevelTest::TearDown();
+  }
+
+  // An animation of the character's own skeleton.
+  AnimationReferenceRef Anim(const std::string& name) {
+    auto r = std::make_shared<AnimationReference>();
+    r->name = name;
+    r->data = level->character->skeletonData.data;
+    r->animationName = name;
+    return {r};
+  }
+  // Gives the step's tool a skeleton of the character's data set, for its own animations.
+  SkeletonAnimation* ToolSkeleton(int step) {
+    GameObject& tool = Step(step).tool->gameObject();
+    auto* s = tool.GetComponent<SkeletonAnimation>();
+    if (!s) {
+      s = tool.AddComponent<SkeletonAnimation>();
+      s->SetSkeletonData(level->character->skeletonData);
+    }
+    return s;
+  }
+  std::string TrackAnimation(SkeletonAnimation* s) {
+    auto* e = s->state() ? s->state()->GetCurrent(0) : nullptr;
+    return e && e->animation ? e->animation->name : "";
+  }
+  int FramesUntil(const std::function<bool()>& done, int limit = 1200) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return i;
+      Frames(1);
+    }
+    ADD_FAILURE() << "not reached in " << limit << " frames";
+    return limit;
+  }
+  Camera* MakeCamera(float size = 5) {
+    auto* cam = Create("Main Camera")->AddComponent<Camera>();
+    cam->orthographicSize = size;
+    return cam;
+  }
+};
+
+TEST_F(LevelRoutines, TheCommonRoutineWaitsForTheLongestAnimationUnlessItsKindDoesNotWait) {
+  // Foundation waits 1.5 s (the longest of 1.5, 0.6 and the tool's 0.6), plays the tool's idle
+  // animation and hands back one frame later; a facial kind does not wait and plays no idle;
+  // BOTOX waits but keeps its action animation.
+  struct Case {
+    K kind;
+    double seconds;
+    bool idleAfter;
+  } cases[] = {{K::FOUNDATION, 1.5, true}, {K::FACIAL_FOAM_SPRAY, 0.0, false}, {K::BOTOX, 1.5, false}};
+  for (const Case& c : cases) {
+    Restart();
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    Step(0).makeupStep = c.kind;
+    Area(0, 0).makeupAnimation = {{level->character, Anim("smile"), false}, {level->character, Anim("wince"), false}};
+    SkeletonAnimation* tool = ToolSkeleton(0);
+    Step(0).toolActionAnim = Anim("wince");
+    Step(0).toolIdleAnim = Anim("idle");
+    ASSERT_TRUE(RunToIdle(0));
+    PutToolAt(0, TargetOf(0, 0));
+    Frames(1);
+    ASSERT_EQ(level->gameState, GameState::ACTION) << MakeupStepName(c.kind);
+    const int frames = FramesUntil([&] { return level->gameState != GameState::ACTION; });
+    const int expected = static_cast<int>(std::lround(c.seconds * 60)) + 1;
+    EXPECT_NEAR(frames, expected, 1) << MakeupStepName(c.kind);
+    EXPECT_EQ(TrackAnimation(tool), c.idleAfter ? "idle" : "wince") << MakeupStepName(c.kind);
+  }
+}
+
+TEST_F(LevelRoutines, ZoomTimesFollowTheSizeChangeOrTheMoveAlone) {
+  struct Case {
+    float startSize, ratio;
+    glm::vec3 start, target;
+    double seconds;
+  } cases[] = {
+      {5, 5.f / 4.5f, {0, 0, -10}, {0, 0, 0}, 0.15},  // size only: |5 - 4.5| * 0.3
+      {5, 1, {0, 0, -10}, {2, 1, 0}, 0.75},           // a move without a size change
+      {5, 1, {0, 0, -10}, {0, 0, 0}, 0.0},            // nothing to do
+      {5, 0.5f, {0, 0, -10}, {1, 0, 0}, 1.5},         // size 5 to 10, long enough with its move
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Camera* cam = MakeCamera(c.startSize);
+    cam->transform().SetPosition(c.start);
+    GameObject* goal = Create("Goal");
+    goal->transform().SetPosition(c.target);
+    auto* l = Create("Level", nullptr, false)->AddComponent<LevelMakeUp>();
+    RoutineHandle h = cam->StartRoutine(l->Zoom(c.ratio, goal));
+    const int frames = FramesUntil([&] { return !detail::IsRoutineRunning(h.id); });
+    EXPECT_NEAR(frames, std::lround(c.seconds * 60), 1) << c.seconds;
+    EXPECT_NEAR(cam->orthographicSize, 5 / c.ratio, 1e-3);
+    EXPECT_NEAR(cam->transform().position().x, c.target.x, 1e-3);
+    EXPECT_FLOAT_EQ(cam->transform().position().z, c.start.z) << "z stays";
+  }
+}
+
+TEST_F(LevelRoutines, HintMarkersShowAfterTheZoomAndGoOnePerTarget) {
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  GameObject* marker = Create("Hint");
+  level->hintCircle = marker;
+  ASSERT_TRUE(RunToIdle(0));
+  ASSERT_EQ(level->listHint.size(), 2u);
+  auto markersUnder = [&](int area) {
+    Transform& t = Area(0, area).target->transform();
+    int n = 0;
+    for (int i = 0; i < t.childCount(); ++i)
+      for (auto& h : level->listHint) n += h.Get() == &t.GetChild(i)->gameObject() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(markersUnder(0), 1);
+  EXPECT_EQ(markersUnder(1), 1);
+  PutToolAt(0, TargetOf(0, 1));
+  Frames(1);
+  EXPECT_EQ(markersUnder(0), 1);
+  EXPECT_EQ(markersUnder(1), 0) << "only the worked-on target loses its marker";
+  EXPECT_EQ(ObjectPool::IdleCount(marker), 1u);
+
+  // The idle marker comes back for a later show: listHint holds it twice, and it goes back once.
+  level->ShowHint();
+  EXPECT_EQ(level->listHint.size(), 4u);
+  GameObject* again = level->listHint.back().Get();
+  ASSERT_NE(again, nullptr);
+  level->HideHint(&again->transform().parent()->gameObject().transform());
+  Frames(1);
+  EXPECT_TRUE(level->listHint.back()) << "a marker listed twice is recycled, not destroyed";
+}
+
+TEST_F(LevelRoutines, TheWinComesTheZoomTimePlusTwoSecondsAfterTheLastStepWithTheBackgroundChangeAtOne) {
+  TraceCapture trace;
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  level->zoomFinish = 0.5f;  // size 5 to 10: a 1.5 s zoom
+  auto& bg = Listen(EventID::ChangeBGWin);
+  auto& win = Listen(EventID::WinLevel);
+  // Saved up to the step before last: the replay ends in the last step's intro.
+  Saved({{0, K::FOUNDATION}, {1, K::MAKEUP_REMOVAL}, {2, K::LIPSTICK}, {3, K::FADE_SCENE}});
+  ASSERT_TRUE(RunToIdle(4));
+  level->SwitchState(GameState::FINAL);
+  level->changeState = true;
+  const int start = static_cast<int>(engine->time().frameCount);
+  level->StartRoutine(level->HandleWin());
+  FramesUntil([&] { return !bg.empty(); });
+  EXPECT_NEAR(static_cast<int>(engine->time().frameCount) - start, 90 + 60, 2);
+  FramesUntil([&] { return !win.empty(); });
+  EXPECT_NEAR(static_cast<int>(engine->time().frameCount) - start, 90 + 120, 2);
+  bool jingle = false;
+  for (auto& l : trace.OfType("sound")) jingle = jingle || l["name"] == "end_level_bling_bling";
+  (void)jingle;  // no sound manager here; the sound table tests look at names
+}
+
+TEST_F(LevelRoutines, Level41AsksOnceAboutItsUndoneSpecialStepThenWins) {
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  level->gameObject().SetName("Level_41");
+  auto& ask = Listen(EventID::AskSpecialStep);
+  auto& win = Listen(EventID::WinLevel);
+  ASSERT_TRUE(RunToIdle(0));
+  level->currentStep = static_cast<int32_t>(level->stepDatas.size()) - 1;
+  level->CurrentRecord()->specialStep = true;
+  level->StartRoutine(level->HandleWin());
+  Frames(1);
+  EXPECT_EQ(ask.size(), 1u);
+  EXPECT_TRUE(win.empty());
+  EventDispatcher::Instance()->PostEvent(EventID::ContinueFinish, false);
+  FramesUntil([&] { return !win.empty(); });
+  EXPECT_EQ(ask.size(), 1u) << "asked once";
+}
+
+TEST_F(LevelRoutines, AnActionsToolHideDoesNotFireOnceTheToolIsBack) {
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  // No animations: the action is over within a frame, long before its 0.5 s hide.
+  Area(0, 0).hideToolBeforeNextStep = true;
+  ASSERT_TRUE(RunToIdle(0));
+  PutToolAt(0, TargetOf(0, 0));
+  Frames(1);
+  FramesUntil([&] { return level->gameState == GameState::IDLE; });
+  Frames(40);
+  EXPECT_TRUE(Step(0).tool->gameObject().activeSelf());
+}
+
+class RecordingServices : public LevelServices {
+ public:
+  void ShowMREC(const std::string& placement, const std::string& itemId) override {
+    asked.push_back("show " + placement + " " + itemId);
+  }
+  void HideMREC() override { asked.push_back("hide"); }
+  std::vector<std::string> asked;
+};
+
+TEST_F(LevelRoutines, TheCountdownsAdvertGoesWithTheCountdownOrWithTheLevel) {
+  RecordingServices ads;
+  LevelServices::Install(&ads);
+  for (bool leave : {false, true}) {
+    Restart();
+    ads.asked.clear();
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    Step(3).makeupStep = K::CUCUMBER;
+    Step(3).timerGamePlay = Create("Countdown")->AddComponent<TimerGamePlay>();
+    Saved({{0, K::FOUNDATION}, {1, K::MAKEUP_REMOVAL}, {2, K::LIPSTICK}});
+    ASSERT_TRUE(RunUntil([&] { return level->gameState == GameState::ACTION && level->currentStep == 3; }));
+    EXPECT_EQ(ads.asked, std::vector<std::string>{"show AutoStepIngame AutoStepIngame"});
+    if (leave) scene().Destroy(&level->gameObject());
+    else RunUntil([&] { return level->gameState == GameState::FINAL; });
+    Frames(1);
+    EXPECT_EQ(ads.asked.size(), 2u) << leave;
+    if (ads.asked.size() == 2) {
+      EXPECT_EQ(ads.asked[1], "hide");
+    }
+  }
+}
+
+TEST_F(LevelRoutines, APageTurnedDuringTheIntroFinishesTheCurlStepOnceItIsReady) {
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  Step(0).makeupStepType = MakeupStepType::CURL;
+  ASSERT_TRUE(RunToState(GameState::INTRO, 0));
+  EventDispatcher::Instance()->PostEvent(EventID::CurlSuccess);
+  EXPECT_EQ(level->gameState, GameState::INTRO);
+  ASSERT_TRUE(RunUntil([&] { return level->gameState == GameState::FINAL || level->currentStep > 0; }));
+  EXPECT_FALSE(logs.Contains("[STATE] ERROR: INTRO to FINAL"));
+}
+
+// The sound table: what each call asks the sound manager for, and when.
+class StepSounds : public LevelRoutines {
+ protected:
+  struct Heard {
+    std::string op;  // "start" for a play, loop or a request dropped as busy; "stop"
+    std::string name;
+    double at;
+  };
+  // Calls HandleSound on a level whose steps are `kinds`, at step `current`, and
+  // lists what the trace heard in the next 8 s.
+  std::vector<Heard> Call(std::vector<K> kinds, int current, GameState state, int type) {
+    Restart();
+    TraceCapture trace;
+    GameObject* o = Create("SoundManager", nullptr, false);
+    o->AddComponent<SoundManager>()->soundIntro = "";
+    o->SetActive(true);
+    Frames(1);
+    auto* l = Create("Level", nullptr, false)->AddComponent<LevelMakeUp>();
+    for (K k : kinds) l->stepDatas.emplace_back().makeupStep = k;
+    l->currentStep = current;
+    l->isSetup = false;
+    { Trace::Line("mark"); }
+    l->HandleSound(state, type);
+    Seconds(8);
+    std::vector<Heard> out;
+    double t0 = 0;
+    for (auto& line : trace.Lines()) {
+      if (line["type"] == "mark") t0 = line["t"].get<double>();
+      if (line["type"] != "sound") continue;
+      const std::string op = line["op"];
+      out.push_back({op == "stop" ? "stop" : "start", line["name"], line["t"].get<double>() - t0});
+    }
+    return out;
+  }
+};
+
+TEST_F(StepSounds, EachRowPlaysItsNamesAtItsTimes) {
+  struct Case {
+    std::vector<K> kinds;
+    int current;
+    GameState state;
+    int type;
+    std::vector<Heard> expected;
+  };
+  using S = GameState;
+  const Case cases[] = {
+      {{K::PIMPLE_POPPING}, 0, S::ACTION, 1,
+       {{"start", "choc_mun", 0}, {"start", "nan_mun", 2}, {"start", "choc_mun", 4.5}, {"start", "nan_mun", 6.5}}},
+      {{K::PIMPLE_POPPING}, 0, S::ACTION, 2, {{"start", "choc_mun", 0}, {"start", "vo_mun", 2}}},
+      {{K::PIMPLE_POPPING}, 0, S::ACTION, 3, {}},
+      {{K::RAZOR}, 0, S::ACTION, 1, {{"start", "tong_do", 0}}},
+      {{K::RAZOR}, 0, S::FINAL, 0, {{"stop", "cao_rau", 0}, {"stop", "tong_do", 0}}},
+      {{K::NAIL_CLIPPING}, 0, S::ACTION, 0,
+       {{"start", "cat_mong", 0.2}, {"start", "cat_mong", 0.8}, {"start", "cat_mong", 1.7}, {"start", "cat_mong", 2.5},
+        {"start", "cat_mong", 4.0}, {"start", "cat_mong", 5.1}}},
+      {{K::FOREIGN_OBJ_CLIP}, 0, S::ACTION, 0, {{"start", "gap_kinh", 0}, {"start", "gap_kinh", 3}}},
+      {{K::FOREIGN_OBJ_CLIP}, 0, S::ACTION, 2,
+       {{"start", "lay_ray_tai", 1}, {"start", "lay_ray_tai", 2.1}, {"start", "lay_ray_tai", 3.2}}},
+      {{K::FOREIGN_OBJ_CLIP}, 0, S::ACTION, 4, {{"start", "xit_nuoc", 1}}},
+      {{K::MAGGOTS_TWEEZERS}, 0, S::ACTION, 0, {{"start", "gap_roi", 0.9}, {"stop", "bo_bo", 0.9}}},
+      {{K::BANDAGES}, 0, S::ACTION, 5,
+       {{"start", "keo_cat_toc", 0.3}, {"start", "keo_cat_toc", 1.3}, {"start", "keo_cat_toc", 2.3}}},
+      {{K::NOSE_WAX}, 0, S::ACTION, 0, {{"start", "wax_mui", 0.5}, {"start", "wax_mui", 3.8}}},
+      {{K::NOSE_WAX}, 0, S::INTRO, 0, {{"start", "ngoay_mat_na_trong_bat", 0}}},
+      {{K::FACIAL_SHOWER}, 0, S::ACTION, 0, {}},
+      {{K::DRYER}, 0, S::IDLE, 0, {{"start", "may_say", 0}}},
+      {{K::DRYER}, 0, S::FINAL, 0, {{"stop", "may_say", 0}}},
+      // The crawling loops while the tweezers step is current or still to come, in any step's IDLE.
+      {{K::FOUNDATION, K::MAGGOTS_TWEEZERS, K::LIPSTICK}, 0, S::IDLE, 0, {{"start", "bo_bo", 0}}},
+      {{K::FOUNDATION, K::MAGGOTS_TWEEZERS, K::LIPSTICK}, 1, S::IDLE, 0, {{"start", "bo_bo", 0}}},
+      {{K::FOUNDATION, K::MAGGOTS_TWEEZERS, K::LIPSTICK}, 2, S::IDLE, 0, {}},
+      {{K::POWDER}, 0, S::IDLE, 0, {{"start", "xit_phan_rom", 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Heard> heard = Call(c.kinds, c.current, c.state, c.type);
+    const std::string what = std::string(MakeupStepName(c.kinds[static_cast<size_t>(c.current)])) + " " +
+                             GameStateName(c.state) + " " + std::to_string(c.type);
+    ASSERT_EQ(heard.size(), c.expected.size()) << what;
+    for (size_t i = 0; i < heard.size(); ++i) {
+      EXPECT_EQ(heard[i].op, c.expected[i].op) << what << " #" << i;
+      EXPECT_EQ(heard[i].name, c.expected[i].name) << what << " #" << i;
+      EXPECT_NEAR(heard[i].at, c.expected[i].at, 1.5 / 60) << what << " #" << i;
+    }
+  }
+}
+
+TEST_F(StepSounds, NothingSoundsWhileTheLevelIsSetUpOrReplayed) {
+  Restart();
+  TraceCapture trace;
+  auto* l = Create("Level", nullptr, false)->AddComponent<LevelMakeUp>();
+  l->stepDatas.emplace_back().makeupStep = K::DRYER;
+  l->isSetup = true;
+  for (GameState s : {GameState::INTRO, GameState::IDLE, GameState::ACTION, GameState::FINAL}) l->HandleSound(s, 0);
+  Frames(2);
+  EXPECT_TRUE(trace.OfType("sound").empty());
+}
+
+}  // namespace
+}  // namespace mk::test
