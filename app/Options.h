@@ -25,6 +25,8 @@ struct Options {
   std::string lang;
   std::string scene = "scenes/Game.scene.json";
   std::optional<int32_t> level;  // stage index to start at
+  std::optional<int32_t> lastLevel;  // --levels N-M: the last stage index the bot plays
+  uint64_t seed = 1;                 // the bot's choices
   std::string trace;  // JSON-lines trace of the run, when set
 
   // For tools that drive a headless run (preview, thumbnails): asked after

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Run.h"
+#include "autoplay/AutoPlayer.h"
 #include "audio/AudioManagerTypes.h"
 #include "audio/SoundManager.h"
 #include "core/CoreTypes.h"
@@ -37,6 +38,7 @@
 #include "platform/Services.h"
 #include "tools/ToolSounds.h"
 #include "tools/ToolTypes.h"
+#include "audio/SoundManager.h"
 #include "ui/panels/PanelTypes.h"
 #include "ui/ScreenTypes.h"
 #include "localization/LocalizationSetup.h"
@@ -121,6 +123,11 @@ int RunEngine(const Options& opt, bool headless, double step) {
   if (simulatedClock) WallClock::UseSimulated(std::chrono::system_clock::now());
   renderer->Install(engine);
   input.Install(engine);
+  // The tools' sounds go through the game's sound-effects manager.
+  ToolSounds::Install([](ToolSounds::Kind kind, std::string_view name, bool loop) {
+    if (kind == ToolSounds::Kind::Effect) SoundManager::Play(name);
+    else SoundManager::PlayBattle(name, loop);
+  });
   InstallUiBridge();
   if (!opt.lang.empty()) {
     if (std::string lang = LocalizationTable::SupportedName(opt.lang); !lang.empty())
@@ -147,6 +154,16 @@ int RunEngine(const Options& opt, bool headless, double step) {
     else log::Warn("[Game] --level: the scene " + opt.scene + " has no level manager");
   }
 
+  AutoPlayer* bot = nullptr;
+  if (opt.autoplay) {
+    GameObject* o = engine.scene().CreateObject("AutoPlayer", nullptr, false);
+    bot = o->AddComponent<AutoPlayer>();
+    bot->firstStage = opt.level.value_or(-1);
+    bot->lastStage = opt.lastLevel.value_or(bot->firstStage);
+    bot->seed = opt.seed;
+    o->SetActive(true);
+  }
+
   auto started = std::chrono::steady_clock::now();
   if (headless) {
     // A fixed step is no stall: a long one is game time in full.
@@ -159,6 +176,11 @@ int RunEngine(const Options& opt, bool headless, double step) {
       }
     } else if (opt.frames) {
       engine.RunFrames(*opt.frames, step);
+    } else if (bot && !opt.seconds) {
+      // The bot says when it is done; the cap only ends a run whose levels never load.
+      const int levels = std::max(1, bot->lastStage - bot->firstStage + 1);
+      const double cap = (bot->levelTimeLimit + 30) * levels;
+      while (!engine.quitRequested() && engine.time().unscaledTime < cap) engine.RunFrames(60, step);
     } else {
       engine.RunSeconds(opt.seconds.value_or(3.0), step);
     }
@@ -186,12 +208,20 @@ int RunEngine(const Options& opt, bool headless, double step) {
   }
   if (opt.quiet) return 0;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  int code = 0;
+  if (bot) {
+    int won = 0;
+    for (const auto& r : bot->results()) won += r.won ? 1 : 0;
+    const int asked = bot->firstStage < 0 ? 1 : bot->lastStage - bot->firstStage + 1;
+    std::printf("autoplay: %d of %d level(s) won\n", won, asked);
+    if (won < asked) code = 1;
+  }
   std::printf("makeover: ran %llu frames, %.3f simulated seconds in %.3f s (%s, step %.3f ms, drew %llu)%s%s\n",
               static_cast<unsigned long long>(engine.time().frameCount), engine.time().unscaledTime, wall,
               headless ? "headless" : "windowed", opt.stepMs,
               static_cast<unsigned long long>(renderer->framesRendered()), opt.screenshot.empty() ? "" : ", screenshot ",
               opt.screenshot.c_str());
-  return 0;
+  return code;
 }
 
 }  // namespace mk::app

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", opt.scene, "Scene file under content/ to start in");
   cli.add_option("--level", opt.level, "Start at the stage with this index, locked or not")->check(CLI::NonNegativeNumber);
   cli.add_option("--trace", opt.trace, "Write what happens to FILE, one JSON object per line");
+  std::string levels;
+  auto* levelsOpt = cli.add_option("--levels", levels, "With --autoplay: play the stages N to M, e.g. 0-4");
+  cli.add_option("--seed", opt.seed, "With --autoplay: the seed of the bot's choices");
 
   auto* save = cli.add_subcommand("save", "Save-file tools");
   save->require_subcommand(1);
@@ -102,6 +105,21 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
+  }
+
+  if (*levelsOpt) {
+    int first = -1, last = -1;
+    char dash = 0;
+    if (std::sscanf(levels.c_str(), "%d%c%d", &first, &dash, &last) != 3 || dash != '-' || first < 0 || last < first) {
+      std::fprintf(stderr, "--levels: expected N-M with 0 <= N <= M, got %s\n", levels.c_str());
+      return 2;
+    }
+    if (opt.level && *opt.level != first) {
+      std::fprintf(stderr, "--levels %s and --level %d disagree\n", levels.c_str(), *opt.level);
+      return 2;
+    }
+    opt.level = first;
+    opt.lastLevel = last;
   }
 
   // The run is counted in frames: seconds over the step must fit the count.

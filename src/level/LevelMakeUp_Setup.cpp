@@ -19,6 +19,7 @@
 #include "level/LevelServices.h"
 #include "level/SelectItemInfo.h"
 #include "tools/DragDrop.h"
+#include "tools/PageCurlStep.h"
 #include "tools/MakeupStepInfo.h"
 
 namespace mk {
@@ -121,7 +122,11 @@ void LevelMakeUp::SetupCurl(MakeupStepData& step) {
   if (!book) {
     WarnOnce("book:" + std::to_string(currentStep),
              "[Level] " + Where() + ": the first target area " + first->gameObject().Path() + " carries no page-curl book");
-  } else if (Camera* cam = Camera::main()) {
+  } else {
+    // The book itself knows nothing of the level: this gives it the peeling sound and CurlSuccess.
+    if (!book->gameObject().GetComponent<PageCurlStep>()) book->gameObject().AddComponent<PageCurlStep>();
+  }
+  if (Camera* cam = Camera::main(); book && cam) {
     book->SetUniformScale(book->UniformScaleFor(cam->orthographicSize, glm::vec2(Screen::width(), Screen::height())));
   }
   // Matching the UI's main canvas scaler and camera is the screen registry's; until it exists the

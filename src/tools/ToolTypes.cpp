@@ -9,6 +9,7 @@
 #include "tools/DrawCondition.h"
 #include "tools/MakeupStepInfo.h"
 #include "tools/MakeupStepInfoDraw.h"
+#include "tools/PageCurlStep.h"
 #include "tools/SelectItem.h"
 #include "tools/TimerGamePlay.h"
 
@@ -24,6 +25,7 @@ void RegisterToolTypes() {
   RegisterComponent<AutoSpawnObject>("AutoSpawnObject");
   RegisterComponent<Button2D>("Button2D");
   RegisterComponent<SelectItem>("SelectItem");
+  RegisterComponent<PageCurlStep>("PageCurlStep");
 }
 
 }  // namespace mk

@@ -1,0 +1,383 @@
+#include "autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/DataManager.h"
+#include "data/StagesAsset.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "engine/Transform.h"
+#include "engine/book/PageCurlBook.h"
+#include "engine/content/Describe.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scratch/ScratchLayer.h"
+#include "level/LevelMakeUp.h"
+#include "level/SelectItemInfo.h"
+#include "tools/DragDrop.h"
+#include "tools/MakeupStepInfo.h"
+#include "tools/MakeupStepInfoDraw.h"
+
+namespace mk::app {
+
+namespace {
+constexpr double kAnswerDelay = 0.6;    // a player's moment to look at an offer
+constexpr double kNextLevelDelay = 1.5;  // after the win, before the next-level button
+constexpr float kDragSpeed = 0.35f;      // world units a frame towards a target
+constexpr float kRubSpeed = 0.22f;
+}  // namespace
+
+bool AutoPlayer::allWon() const {
+  if (results_.empty()) return false;
+  return std::all_of(results_.begin(), results_.end(), [](const Result& r) { return r.won; });
+}
+
+void AutoPlayer::OnEnable() {
+  rng_.seed(seed);
+  auto& bus = *EventDispatcher::Instance();
+  auto on = [&](EventID id, std::function<void(const EventParam&)> f) {
+    handlers_.push_back(bus.RegisterListener(id, EventCallback::Custom(this, "AutoPlayer", std::move(f))));
+  };
+  on(EventID::SelectItem, [this](const EventParam& p) {
+    const auto* info = std::any_cast<SelectItemInfo>(&p);
+    const int count = info ? std::max(1, info->multipleCount) : 1;
+    comparedItem_ = false;
+    const int pick = static_cast<int>(rng_() % static_cast<uint64_t>(count));
+    Later(kAnswerDelay, [pick] { EventDispatcher::Instance()->PostEvent(EventID::ChooseItem, pick); });
+  });
+  on(EventID::RequestConfirmItem, [this](const EventParam&) {
+    // Now and then the player looks at another item before confirming.
+    if (!comparedItem_ && (rng_() % 2) == 0) {
+      comparedItem_ = true;
+      const int other = static_cast<int>(rng_() % 3);
+      Later(kAnswerDelay, [other] { EventDispatcher::Instance()->PostEvent(EventID::ChooseItem, other); });
+      return;
+    }
+    Later(kAnswerDelay, [] { EventDispatcher::Instance()->PostEvent(EventID::ConfirmItem); });
+  });
+  on(EventID::SelectMainItem, [this](const EventParam&) {
+    const bool accept = (rng_() % 2) == 0;
+    Later(kAnswerDelay, [accept] { EventDispatcher::Instance()->PostEvent(EventID::ConfirmMainItem, accept); });
+  });
+  on(EventID::AskSpecialStep, [this](const EventParam&) {
+    const bool perform = (rng_() % 2) == 0;
+    Later(kAnswerDelay, [perform] { EventDispatcher::Instance()->PostEvent(EventID::ContinueFinish, perform); });
+  });
+  on(EventID::WinLevel, [this](const EventParam&) { won_ = true; });
+}
+
+void AutoPlayer::OnDisable() { handlers_.clear(); }
+
+void AutoPlayer::Later(double seconds, std::function<void()> action) {
+  pending_.push_back({Time::unscaledTime() + seconds, std::move(action)});
+}
+
+void AutoPlayer::StartStage(int32_t stage) {
+  stage_ = stage;
+  if (DataManager::HasInstance()) {
+    DataManager* data = DataManager::Instance();
+    if (data->stagesAsset && data->stagesAsset->GetCurrent(stage)) data->stagesAsset->StageSelect(stage);
+    else log::Warn("[AutoPlay] no stage has index " + std::to_string(stage));
+  }
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+}
+
+void AutoPlayer::NewLevel(LevelMakeUp* level) {
+  level_ = level;
+  levelStart_ = Time::time();
+  won_ = false;
+  Release();
+  heldStep_ = -1;
+  scribbleArea_ = -1;
+  stroke_.clear();
+  drawAttempts_ = 0;
+  drawStep_ = -1;
+  curlFrames_ = -1;
+}
+
+void AutoPlayer::EndLevel(bool won) {
+  Result r;
+  r.stage = stage_;
+  LevelMakeUp* level = level_.Get();
+  r.name = level ? level->gameObject().name() : "?";
+  r.steps = level ? static_cast<int32_t>(level->stepDatas.size()) : 0;
+  r.seconds = Time::time() - levelStart_;
+  r.won = won;
+  results_.push_back(r);
+  std::printf("autoplay: stage %d %s: %d steps, %.3f simulated s, %s\n", r.stage, r.name.c_str(), r.steps, r.seconds,
+              won ? "won" : "NOT won");
+  std::fflush(stdout);
+  if (Trace::On())
+    Trace::Line("autoplay").Int("stage", r.stage).Str("level", r.name).Int("steps", r.steps).Num("seconds", r.seconds).Bool("won", won);
+  Release();
+  level_ = nullptr;
+  if (stage_ >= lastStage) {
+    done_ = true;
+    if (Engine* e = gameObject().scene().engine()) e->RequestQuit();
+    return;
+  }
+  const int32_t next = stage_ + 1;
+  Later(kNextLevelDelay, [this, next] { StartStage(next); });
+}
+
+void AutoPlayer::Update() {
+  if (done_) return;
+  // Answers that are due.
+  const double now = Time::unscaledTime();
+  for (size_t i = 0; i < pending_.size();) {
+    if (pending_[i].at <= now) {
+      auto action = std::move(pending_[i].action);
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      action();
+    } else {
+      ++i;
+    }
+  }
+  if (done_) return;
+  if (!started_) {
+    // The level manager starts the first stage itself once the data is loaded.
+    started_ = true;
+    stage_ = firstStage;
+  }
+  LevelMakeUp* level = gameObject().scene().FindObjectOfType<LevelMakeUp>();
+  if (level != level_.Get() && level) NewLevel(level);
+  level = level_.Get();
+  if (!level) return;
+  if (won_) {
+    won_ = false;
+    EndLevel(true);
+    return;
+  }
+  if (Time::time() - levelStart_ > levelTimeLimit) {
+    log::Warn("[AutoPlay] " + level->gameObject().name() + " is not won after " + std::to_string(levelTimeLimit) +
+              " s; given up");
+    EndLevel(false);
+    return;
+  }
+  MakeupStepData* step = level->CurrentRecord();
+  if (!step || level->isSetup || level->changeState || level->gameState != GameState::IDLE) {
+    Release();
+    return;
+  }
+  Play(*level, *step);
+}
+
+glm::vec2 AutoPlayer::ToScreen(glm::vec3 world) const {
+  Camera* cam = Camera::main();
+  return cam ? glm::vec2(cam->WorldToScreenPoint(world)) : glm::vec2(0.f);
+}
+
+bool AutoPlayer::Press(glm::vec3 world) {
+  Release();
+  finger_ = world;
+  Input::InjectPointer(PointerPhase::Down, ToScreen(world));
+  down_ = true;
+  return true;
+}
+
+void AutoPlayer::MoveFinger(glm::vec3 world) {
+  finger_ = world;
+  Input::InjectPointer(PointerPhase::Move, ToScreen(world));
+}
+
+void AutoPlayer::Release() {
+  if (!down_) return;
+  Input::InjectPointer(PointerPhase::Up, ToScreen(finger_));
+  down_ = false;
+}
+
+void AutoPlayer::Steer(MakeupStepData& step, glm::vec3 goal, float speed) {
+  LevelMakeUp* level = level_.Get();
+  DragDrop* tool = step.tool.Get();
+  if (!level || !tool) return;
+  const int index = level->currentStep;
+  if (down_ && !tool->isDragging) {
+    // The press came while the tool was still locked: lift the finger and take it again.
+    Release();
+    return;
+  }
+  if (!down_ || heldStep_ != index) {
+    // Take the tool where it lies.
+    Press(tool->transform().position());
+    heldStep_ = index;
+    return;
+  }
+  float wx = 0, wy = 0;
+  if (!level->WorkingPoint(step, wx, wy)) return;
+  // A tool that does not follow (a move of its own under way, a press that did not take) is let go and taken again.
+  if (std::hypot(wx - lastWork_.x, wy - lastWork_.y) > 0.01f) {
+    lastWork_ = glm::vec2(wx, wy);
+    stalled_ = 0;
+  } else if (++stalled_ > 20) {
+    stalled_ = 0;
+    Release();
+    return;
+  }
+  glm::vec2 error(goal.x - wx, goal.y - wy);
+  const float length = std::hypot(error.x, error.y);
+  if (length > speed) error *= speed / length;
+  MoveFinger(finger_ + glm::vec3(error, 0.f));
+}
+
+glm::vec3 AutoPlayer::NextScribblePoint(MakeupStepData& step) {
+  // The first area still to finish; its layer's box, swept row by row.
+  for (size_t i = 0; i < step.stepInfo.size(); ++i) {
+    MakeupStepInfo* area = step.stepInfo[i].Get();
+    if (!area || area->isFinish) continue;
+    ScratchLayer* sc = area->sc.Get();
+    glm::vec3 centre = sc ? sc->transform().position() : (area->target ? area->target->transform().position() : area->transform().position());
+    glm::vec2 half(0.6f, 0.6f);
+    float brush = 0.3f;
+    if (sc) {
+      half = sc->sprite.WorldSize() * 0.5f * glm::vec2(sc->transform().lossyScale());
+      brush = std::max(0.05f, sc->brushRadius);
+    }
+    if (static_cast<int>(i) != scribbleArea_) {
+      scribbleArea_ = static_cast<int>(i);
+      scribbleT_ = 0;
+    }
+    // Rows a brush apart; the row's x goes back and forth.
+    const float rowGap = brush * 1.2f;
+    const int rows = std::max(1, static_cast<int>(std::ceil(2 * half.y / rowGap)));
+    const float rowLength = 2 * half.x;
+    const float total = rows * rowLength;
+    scribbleT_ += kRubSpeed;
+    if (scribbleT_ > total) scribbleT_ -= total;
+    const int row = std::min(rows - 1, static_cast<int>(scribbleT_ / rowLength));
+    float along = scribbleT_ - row * rowLength;
+    if (row % 2) along = rowLength - along;
+    const float y = centre.y + half.y - brush * 0.6f - row * rowGap;
+    return glm::vec3(centre.x - half.x + along, std::max(y, centre.y - half.y), 0.f);
+  }
+  return glm::vec3(0.f);
+}
+
+std::vector<glm::vec3> AutoPlayer::DrawPath(MakeupStepData& step, int attempt) {
+  std::vector<glm::vec3> path;
+  for (const auto& ref : step.stepInfo) {
+    auto* area = dynamic_cast<MakeupStepInfoDraw*>(ref.Get());
+    if (!area || area->isFinish) continue;
+    Bounds shape;
+    bool haveShape = false;
+    if (SpriteRenderer* s = area->drawObject.Get()) {
+      shape = s->bounds();
+      haveShape = shape.size.x > 0 && shape.size.y > 0;
+    }
+    if (attempt == 0) {
+      // Through the shape's hints in order, closed.
+      for (const auto& h : area->hints)
+        if (h) path.push_back(h->transform().position());
+      if (path.size() >= 3) {
+        path.push_back(path.front());
+        return path;
+      }
+      path.clear();
+    }
+    if (!haveShape) {
+      shape.center = area->target ? area->target->transform().position() : area->transform().position();
+      shape.size = glm::vec3(1.5f, 1.5f, 0.f);
+    }
+    // An ellipse inside the shape's box, smaller on each further attempt.
+    const float scale = attempt <= 1 ? 0.9f : attempt == 2 ? 0.7f : 1.0f;
+    for (int i = 0; i <= 48; ++i) {
+      const float a = static_cast<float>(i) / 48.f * 6.2831853f;
+      path.emplace_back(shape.center.x + std::cos(a) * shape.size.x * 0.5f * scale,
+                        shape.center.y + std::sin(a) * shape.size.y * 0.5f * scale, 0.f);
+    }
+    return path;
+  }
+  return path;
+}
+
+void AutoPlayer::Play(LevelMakeUp& level, MakeupStepData& step) {
+  const int index = level.currentStep;
+  switch (step.makeupStepType) {
+    case MakeupStepType::DRAG: {
+      for (const auto& ref : step.stepInfo) {
+        MakeupStepInfo* area = ref.Get();
+        if (!area || area->isFinish || !area->target) continue;
+        Steer(step, area->target->transform().position(), kDragSpeed);
+        return;
+      }
+      Release();
+      return;
+    }
+    case MakeupStepType::ERASE:
+    case MakeupStepType::RESTORE: Steer(step, NextScribblePoint(step), kRubSpeed); return;
+    case MakeupStepType::AUTO: Release(); return;
+    case MakeupStepType::DRAW: {
+      if (drawStep_ != index) {
+        drawStep_ = index;
+        drawAttempts_ = 0;
+        stroke_.clear();
+        drawWaitUntil_ = 0;
+      }
+      if (!stroke_.empty()) {
+        if (strokeAt_ < stroke_.size()) {
+          MoveFinger(stroke_[strokeAt_++]);
+        } else {
+          Release();
+          stroke_.clear();
+          drawWaitUntil_ = Time::unscaledTime() + 0.8;
+        }
+        return;
+      }
+      if (Time::unscaledTime() < drawWaitUntil_) return;
+      // The last stroke did not pass (or none was made): try the next way of tracing.
+      stroke_ = DrawPath(step, drawAttempts_ % 4);
+      ++drawAttempts_;
+      if (stroke_.size() < 2) {
+        stroke_.clear();
+        return;
+      }
+      // Densify so the line follows every part of the path.
+      std::vector<glm::vec3> dense;
+      for (size_t i = 1; i < stroke_.size(); ++i) {
+        const glm::vec3 a = stroke_[i - 1], b = stroke_[i];
+        const int n = std::max(1, static_cast<int>(glm::length(glm::vec2(b - a)) / 0.12f));
+        for (int k = 0; k < n; ++k) dense.push_back(a + (b - a) * (static_cast<float>(k) / n));
+      }
+      dense.push_back(stroke_.back());
+      stroke_ = dense;
+      Press(stroke_.front());
+      strokeAt_ = 1;
+      return;
+    }
+    case MakeupStepType::CURL: {
+      PageCurlBook* book = step.book.Get();
+      if (!book) return;
+      if (Time::unscaledTime() < curlWaitUntil_) return;
+      auto corners = book->PageCornersOnScreen();
+      const glm::vec2 from = corners[3], spine = corners[0];
+      Camera* cam = Camera::main();
+      if (!cam) return;
+      auto world = [cam](glm::vec2 s) { return cam->ScreenToWorldPoint(glm::vec3(s, 0.f)); };
+      if (curlFrames_ < 0) {
+        if (book->IsPageMoving()) return;
+        Press(world(from));
+        curlFrames_ = 0;
+        return;
+      }
+      ++curlFrames_;
+      const float t = std::min(1.f, curlFrames_ / 45.f);
+      MoveFinger(world(from + (spine - from) * (0.95f * t) + glm::vec2(0, 60.f * t)));
+      if (t >= 1.f) {
+        Release();
+        curlFrames_ = -1;
+        curlWaitUntil_ = Time::unscaledTime() + 1.5;
+      }
+      return;
+    }
+  }
+}
+
+void RegisterAutoPlayerTypes() {}
+
+}  // namespace mk::app
