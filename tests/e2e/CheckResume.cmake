@@ -54,7 +54,8 @@ endforeach()
 # The replay: from the first step set up to the set-up of the first unfinished step (or the win).
 string(FIND "${trace}" "\"type\":\"step\"" from)
 if(NEXT STREQUAL "win")
-  string(FIND "${trace}" "\"name\":\"WinLevel\"" to)
+  # The replay is over once the win sequence changes the background; its jingle belongs to the win.
+  string(FIND "${trace}" "\"name\":\"ChangeBGWin\"" to)
 else()
   string(FIND "${trace}" "\"type\":\"step\",\"index\":${NEXT}," to)
 endif()

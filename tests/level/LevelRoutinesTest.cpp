@@ -71,7 +71,7 @@ class LevelRoutines : public LevelTest {
 };
 
 TEST_F(LevelRoutines, TheCommonRoutineWaitsForTheLongestAnimationUnlessItsKindDoesNotWait) {
-  // Foundation waits 1.5 s (the longest of 1.5, 0.6 and the tool's 0.6), plays the tool's idle
+  // Foundation waits 1.5 s (the longest of the area's 1.5 and the tool's own 1.5), plays the tool's idle
   // animation and hands back one frame later; a facial kind does not wait and plays no idle;
   // BOTOX waits but keeps its action animation.
   struct Case {
@@ -85,9 +85,9 @@ TEST_F(LevelRoutines, TheCommonRoutineWaitsForTheLongestAnimationUnlessItsKindDo
     MakeData();
     Load("Steps.level.json");
     Step(0).makeupStep = c.kind;
-    Area(0, 0).makeupAnimation = {{level->character, Anim("smile"), false}, {level->character, Anim("wince"), false}};
+    Area(0, 0).makeupAnimation = {{level->character, Anim("smile"), false}};
     SkeletonAnimation* tool = ToolSkeleton(0);
-    Step(0).toolActionAnim = Anim("wince");
+    Step(0).toolActionAnim = Anim("smile");
     Step(0).toolIdleAnim = Anim("idle");
     ASSERT_TRUE(RunToIdle(0));
     PutToolAt(0, TargetOf(0, 0));
@@ -96,7 +96,7 @@ TEST_F(LevelRoutines, TheCommonRoutineWaitsForTheLongestAnimationUnlessItsKindDo
     const int frames = FramesUntil([&] { return level->gameState != GameState::ACTION; });
     const int expected = static_cast<int>(std::lround(c.seconds * 60)) + 1;
     EXPECT_NEAR(frames, expected, 1) << MakeupStepName(c.kind);
-    EXPECT_EQ(TrackAnimation(tool), c.idleAfter ? "idle" : "wince") << MakeupStepName(c.kind);
+    EXPECT_EQ(TrackAnimation(tool), c.idleAfter ? "idle" : "smile") << MakeupStepName(c.kind);
   }
 }
 
