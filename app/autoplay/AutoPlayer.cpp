@@ -16,6 +16,7 @@
 #include "engine/book/PageCurlBook.h"
 #include "engine/content/Describe.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scratch/ScratchLayer.h"
@@ -62,12 +63,13 @@ void AutoPlayer::OnEnable() {
     }
     Later(kAnswerDelay, [] { EventDispatcher::Instance()->PostEvent(EventID::ConfirmItem); });
   });
+  // The special step is taken or skipped by the seed's parity, so two runs with seeds 1 and 2 go both ways.
   on(EventID::SelectMainItem, [this](const EventParam&) {
-    const bool accept = (rng_() % 2) == 0;
+    const bool accept = (seed + static_cast<uint64_t>(specialAsked_++)) % 2 == 1;
     Later(kAnswerDelay, [accept] { EventDispatcher::Instance()->PostEvent(EventID::ConfirmMainItem, accept); });
   });
   on(EventID::AskSpecialStep, [this](const EventParam&) {
-    const bool perform = (rng_() % 2) == 0;
+    const bool perform = (seed + static_cast<uint64_t>(specialAsked_++)) % 2 == 1;
     Later(kAnswerDelay, [perform] { EventDispatcher::Instance()->PostEvent(EventID::ContinueFinish, perform); });
   });
   on(EventID::WinLevel, [this](const EventParam&) { won_ = true; });
@@ -204,8 +206,10 @@ void AutoPlayer::Steer(MakeupStepData& step, glm::vec3 goal, float speed) {
     return;
   }
   if (!down_ || heldStep_ != index) {
-    // Take the tool where it lies.
-    Press(tool->transform().position());
+    // Take the tool by its grip: the middle of its collider, wherever on the tool that is.
+    glm::vec3 grip = tool->transform().position();
+    if (auto* c = tool->gameObject().GetComponentInChildren<Collider2D>()) grip = glm::vec3(glm::vec2(c->bounds().center), 0.f);
+    Press(grip);
     heldStep_ = index;
     return;
   }
@@ -236,9 +240,11 @@ glm::vec3 AutoPlayer::NextScribblePoint(MakeupStepData& step) {
     glm::vec2 half(0.6f, 0.6f);
     float brush = 0.3f;
     if (sc) {
-      half = sc->sprite.WorldSize() * 0.5f * glm::vec2(sc->transform().lossyScale());
+      half = glm::abs(sc->sprite.WorldSize() * 0.5f * glm::vec2(sc->transform().lossyScale()));
       brush = std::max(0.05f, sc->brushRadius);
     }
+    // A layer smaller than the brush (or one whose picture has no size) is still swept, around its middle.
+    half = glm::max(half, glm::vec2(brush));
     if (static_cast<int>(i) != scribbleArea_) {
       scribbleArea_ = static_cast<int>(i);
       scribbleT_ = 0;

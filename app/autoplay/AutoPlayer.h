@@ -76,6 +76,7 @@ class AutoPlayer : public Component {
   bool done_ = false;
   bool started_ = false;
   bool comparedItem_ = false;
+  int specialAsked_ = 0;  // special-step questions answered so far
 
   // The finger.
   bool down_ = false;
