@@ -19,7 +19,9 @@ void LevelMakeUp::ShowHint() {
   if (!step) return;
   GameObject* templ = hintCircle.Get();
   if (!templ) {
-    WarnOnce("hintCircle", "[Level] " + gameObject().name() + ": no hint marker template (hintCircle); no hints shown");
+    // An optional part: without a template the step simply shows no markers.
+    if (warned_.insert("hintCircle").second)
+      log::Info("[Level] " + gameObject().name() + ": no hint marker template (hintCircle); no hints shown");
     return;
   }
   // Only instances of a pooled template come back to the pool; others would be destroyed on their way back.
