@@ -40,38 +40,6 @@ def files():
     return list(_files)
 
 
-def clip(poly, edge_poly):
-    """Sutherland-Hodgman: poly cut to the convex edge_poly (both clockwise in SVG coordinates)."""
-    out = poly
-    m = len(edge_poly)
-    for i in range(m):
-        ax, ay = edge_poly[i]
-        bx, by = edge_poly[(i + 1) % m]
-
-        def inside(p):
-            return (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax) >= 0
-
-        def cross(p, q):
-            dx1, dy1 = q[0] - p[0], q[1] - p[1]
-            dx2, dy2 = bx - ax, by - ay
-            den = dx1 * dy2 - dy1 * dx2
-            t = ((ax - p[0]) * dy2 - (ay - p[1]) * dx2) / den
-            return (p[0] + t * dx1, p[1] + t * dy1)
-
-        src, out = out, []
-        for j, p in enumerate(src):
-            q = src[(j + 1) % len(src)]
-            if inside(q):
-                if not inside(p):
-                    out.append(cross(p, q))
-                out.append(q)
-            elif inside(p):
-                out.append(cross(p, q))
-        if not out:
-            return []
-    return out
-
-
 # -- the pressable shapes ------------------------------------------------------
 def raised_rect(w, h, fill, deep, r=RADIUS, shine=True):
     """A rounded shape with its shadow below: drawn in a (w, h + RAISE) picture."""
@@ -318,26 +286,9 @@ def build():
 
 
 def splash():
-    """The splash: a pastel backdrop and the emblem (a hand mirror, a lipstick, a brush, sparkles);
-    the game's name is a text of the canvas over it."""
-    import random
-    rnd = random.Random(5)
-    back = [rect(0, 0, 1080, 1920, "#FCE4EC")]
-    # Soft discs reaching past the edges, cut to the picture here: shapes beyond a picture's
-    # bounds came out with stray straight cuts once rasterised.
-    frame = [(0, 0), (1080, 0), (1080, 1920), (0, 1920)]
-    for cx, cy, r in ((120, 260, 260), (980, 520, 320), (160, 1500, 340), (940, 1760, 260), (560, 980, 520)):
-        disc = [(cx + r * math.cos(2 * math.pi * i / 72), cy + r * math.sin(2 * math.pi * i / 72)) for i in range(72)]
-        pts = clip(disc, frame)
-        back.append(path("M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts) + " Z", PINK_LIGHT, fill_opacity=0.45))
+    """The splash emblem: a hand mirror, a lipstick, a brush and sparkles, to stand over the
+    splash's backdrop above the game's name (a text)."""
     sp = "M0 -1 C0.08 -0.28 0.28 -0.08 1 0 C0.28 0.08 0.08 0.28 0 1 C-0.08 0.28 -0.28 0.08 -1 0 C-0.28 -0.08 -0.08 -0.28 0 -1 Z"
-    for _ in range(18):
-        x, y, s = rnd.uniform(60, 1020), rnd.uniform(80, 1840), rnd.uniform(14, 30)
-        back.append(path(sp, WHITE, transform=f"translate({x:.0f} {y:.0f}) scale({s:.0f})", fill_opacity=0.8))
-    for _ in range(8):
-        x, y, s = rnd.uniform(80, 1000), rnd.uniform(120, 1800), rnd.uniform(0.35, 0.6)
-        back.append(group(g_heart(ROSE), transform=f"translate({x:.0f} {y:.0f}) scale({s:.2f})", fill_opacity=0.5))
-    put("splash", 1080, 1920, back)
     logo = [
         # the mirror: handle, frame with its shade, glass with a shine
         rect(286, 420, 68, 190, PINK_DEEP, rx=30), rect(292, 420, 56, 182, PINK, rx=26),
