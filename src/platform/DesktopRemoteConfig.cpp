@@ -52,16 +52,18 @@ class DesktopRemoteConfig final : public IRemoteConfig {
 
   FetchStatus LastFetchStatus() override { return status_; }
 
+  // Activation is local to the device: the fetched set is active as soon as
+  // this returns, and the SDK's answer comes later.
   void Activate(std::function<void(bool)> done) override {
-    auto changed = std::make_shared<bool>(false);
-    hub_.After(0.05, [this, changed] {
-      if (!hasFetched_) return;
-      *changed = fetched_ != active_;
+    bool changed = false;
+    if (hasFetched_) {
+      changed = fetched_ != active_;
       active_ = fetched_;
       hasFetched_ = false;
       SaveActive();
-    }, [done = std::move(done), changed] {
-      if (done) done(*changed);
+    }
+    hub_.After(0.05, {}, [done = std::move(done), changed] {
+      if (done) done(changed);
     });
   }
 

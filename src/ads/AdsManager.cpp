@@ -1,0 +1,305 @@
+#include "ads/AdsManager.h"
+
+#include <algorithm>
+
+#include "ads/IronHelper.h"
+#include "ads/MaxHelper.h"
+#include "core/Util.h"
+#include "data/DataManager.h"
+#include "engine/Log.h"
+#include "engine/content/Describe.h"
+#include "engine/ui/Button.h"
+#include "platform/Clock.h"
+#include "platform/LocalTime.h"
+#include "platform/ServiceTrace.h"
+#include "services/AppsflyerHelper.h"
+#include "services/FirebaseManager.h"
+
+namespace mk {
+
+namespace {
+
+using Flyer = AppsflyerHelper::eventId;
+
+
+void Answer(const AdCallback& callback, AdEvent event) {
+  if (callback) callback(event);
+}
+
+Routine InitMaxLater() {
+  co_await WaitForSeconds{2};
+  if (MaxHelper* max = MaxHelper::instance()) max->Init(false);
+  else log::Error(MaxHelper::TAG + "instance NULL");
+}
+
+}  // namespace
+
+AdsManager* AdsManager::instance() { return instance_.Get(); }
+
+void AdsManager::Describe(Fields<AdsManager>& f) {
+  f.Field("adNetWork", &AdsManager::adNetWork)
+      .Field("initAtStart", &AdsManager::initAtStart)
+      .Field("interstitialButton", &AdsManager::interstitialButton)
+      .Field("videoRewarded", &AdsManager::videoRewarded);
+}
+
+void AdsManager::Awake() {
+  instance_ = Ref<AdsManager>(this);
+  Ref<AdsManager> self(this);
+  dataLoadedHandle_ = DataManager::AddOnDataLoaded([self] {
+    if (self) OnDataLoaded();
+  });
+  LastTimeShowAd = Platform::Clock().Now();
+}
+
+void AdsManager::OnDestroy() {
+  DataManager::RemoveOnDataLoaded(dataLoadedHandle_);
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void AdsManager::Start() {
+  if (Button* b = interstitialButton.Get()) b->onClick.AddListener(*this, [this] { TestInterstitial(); });
+  if (Button* b = videoRewarded.Get()) b->onClick.AddListener(*this, [this] { TestVideoReward(); });
+  if (initAtStart && Util::InternetConnection() && !isInit) Init();
+}
+
+void AdsManager::OnDataLoaded() {
+  AdsManager* self = instance();
+  if (!self || self->initAtStart) return;
+  if (!Util::InternetConnection()) FirebaseManager::LogEvent(std::string("no_internet"));
+  else if (!isInit) Init();
+}
+
+int AdsManager::AddOnStateChanged(AdsDelegate fn) {
+  stateChanged_.emplace_back(nextHandle_, std::move(fn));
+  return nextHandle_++;
+}
+
+void AdsManager::RemoveOnStateChanged(int handle) {
+  std::erase_if(stateChanged_, [handle](const auto& e) { return e.first == handle; });
+}
+
+AdMobile AdsManager::AdNetwork() {
+  AdsManager* self = instance();
+  return self ? self->adNetWork : AdMobile::ADMOD;
+}
+
+void AdsManager::Init() {
+  AdsManager* self = instance();
+  if (!self) {
+    log::Error("[AdsManager] NULL");
+    return;
+  }
+  if (isInit) return;  // once per run: a second set of SDK subscriptions would hear every event twice
+  switch (self->adNetWork) {
+    case AdMobile::ADMOD: log::Error("Admob.Init(); Not implement!!"); break;
+    case AdMobile::IRONSOURCE:
+      isInit = true;
+      if (IronHelper* iron = IronHelper::instance()) iron->Init(false);
+      else log::Error(IronHelper::TAG + "instance NULL");
+      break;
+    case AdMobile::MAX:
+      isInit = true;
+      self->StartRoutine(InitMaxLater());
+      break;
+  }
+}
+
+bool AdsManager::IsTimeToShowAds() {
+  DataManager* data = DataManager::Instance();
+  if (!data || !data->User() || !data->gameConfig) return false;
+  const TimePoint now = Platform::Clock().Now();
+  // A clock set back: the interval starts again from now rather than lasting
+  // as long as the clock was moved.
+  if (now < LastTimeShowAd) {
+    log::Warn("[AdsManager] the clock went back to " + LocalTime::UtcIso(now) + "; the pacing interval starts again");
+    LastTimeShowAd = now;
+  }
+  const auto interval = std::chrono::seconds(std::max(0, data->gameConfig->timePlayToShowAds));
+  if (LastTimeShowAd + interval < now) {
+    log::Info("Time to show Ads!");
+    return true;
+  }
+  log::Info("Not time to show Ads!");
+  return false;
+}
+
+bool AdsManager::InterstitialIsReady() {
+  switch (AdNetwork()) {
+    case AdMobile::ADMOD: return false;
+    case AdMobile::IRONSOURCE: return IronHelper::InterIsReady;
+    case AdMobile::MAX:
+      if (MaxHelper::InterIsReady) return true;
+      InterLoad();
+      return false;
+  }
+  return false;
+}
+
+bool AdsManager::VideoRewaredIsReady() {
+  switch (AdNetwork()) {
+    case AdMobile::ADMOD: return false;
+    case AdMobile::IRONSOURCE: return IronHelper::RewardIsReady;
+    case AdMobile::MAX:
+      if (MaxHelper::RewardIsReady) return true;
+      RewardLoad();
+      return false;
+  }
+  return false;
+}
+
+void AdsManager::InterLoad() {
+  if (!isInit || AdNetwork() != AdMobile::MAX) return;
+  if (MaxHelper* max = MaxHelper::instance()) max->InterLoad();
+}
+
+void AdsManager::RewardLoad() {
+  if (!isInit || AdNetwork() != AdMobile::MAX) return;
+  if (MaxHelper* max = MaxHelper::instance()) max->RewardLoad();
+}
+
+bool AdsManager::FullScreenPending() {
+  if (MaxHelper* max = MaxHelper::instance(); max && max->FullScreenBusy()) return true;
+  if (IronHelper* iron = IronHelper::instance(); iron && iron->FullScreenBusy()) return true;
+  return false;
+}
+
+void AdsManager::ShowInterstitial(AdCallback callback, const std::string& placementName, const std::string& itemId) {
+  isAdShowing = true;
+  AdsManager* self = instance();
+  if (!self) {
+    log::Error("[AdsManager] NULL");
+    Answer(callback, AdEvent::NotAvailable);
+    return;
+  }
+  const char* network = AdMobileName(self->adNetWork);
+  ServiceTrace::Ad("interstitial", "request", placementName, network);
+  // A double tap or a second win while the first advert is still coming.
+  if (FullScreenPending()) {
+    log::Warn("[AdsManager] an advert is already on its way; interstitial " + placementName + " refused");
+    ServiceTrace::Ad("interstitial", "refused", placementName, network);
+    Answer(callback, AdEvent::NotAvailable);
+    return;
+  }
+  if (!IsTimeToShowAds()) {
+    ServiceTrace::Ad("interstitial", "refused", placementName, network);
+    Answer(callback, AdEvent::NotTimeToShow);
+    return;
+  }
+  AppsflyerHelper::Log(Flyer::af_inters_logicgame);
+  if (!InterstitialIsReady() && callback) {
+    ServiceTrace::Ad("interstitial", "refused", placementName, network);
+    callback(AdEvent::NotAvailable);
+    SetStatus(AdType::Interstitial, AdEvent::NotAvailable, placementName, itemId);
+    return;
+  }
+  AppsflyerHelper::Log(Flyer::af_inters_successfullyloaded);
+  log::Info("Time to show ads... please wait!");
+  switch (self->adNetWork) {
+    case AdMobile::ADMOD: log::Error("AdmobInterstitial.Show(onSuccess, placementName); Not implement!!"); break;
+    case AdMobile::IRONSOURCE:
+      isShowCheckAOA = true;
+      if (IronHelper* iron = IronHelper::instance()) iron->ShowInterstitial(std::move(callback), placementName, itemId, 1);
+      else log::Error(IronHelper::TAG + "instance NULL");
+      break;
+    case AdMobile::MAX:
+      isShowCheckAOA = true;
+      if (MaxHelper* max = MaxHelper::instance()) max->ShowInterstitial(std::move(callback), placementName, itemId, 1);
+      else log::Error(MaxHelper::TAG + "instance NULL");
+      break;
+  }
+}
+
+void AdsManager::ShowVideoReward(AdCallback callback, const std::string& placementName, const std::string& itemId) {
+  AdsManager* self = instance();
+  if (!self) {
+    log::Error("[AdsManager] NULL");
+    Answer(callback, AdEvent::NotAvailable);
+    return;
+  }
+  const char* network = AdMobileName(self->adNetWork);
+  ServiceTrace::Ad("rewarded", "request", placementName, network);
+  if (FullScreenPending()) {
+    log::Warn("[AdsManager] an advert is already on its way; rewarded video " + placementName + " refused");
+    ServiceTrace::Ad("rewarded", "refused", placementName, network);
+    Answer(callback, AdEvent::NotAvailable);
+    return;
+  }
+  if (!Util::InternetConnection()) {
+    log::Info("Connection Error - Failed to connect to server. Please check your internet connection and try again!");
+    ServiceTrace::Ad("rewarded", "refused", placementName, network);
+    SetStatus(AdType::VideoReward, AdEvent::NotInternet, placementName, itemId);
+    Answer(callback, AdEvent::NotInternet);
+    return;
+  }
+  AppsflyerHelper::Log(Flyer::af_rewarded_logicgame);
+  if (VideoRewaredIsReady()) {
+    AppsflyerHelper::Log(Flyer::af_rewarded_successfullyloaded);
+    log::Info("Time to show ads... please wait!");
+  }
+  switch (self->adNetWork) {
+    case AdMobile::ADMOD: log::Error("AdmobVideoReward.Show(onSuccess, placement);  Not implement!!"); break;
+    case AdMobile::IRONSOURCE:
+      isShowCheckAOA = true;
+      if (IronHelper* iron = IronHelper::instance()) iron->ShowRewarded(std::move(callback), placementName, itemId, 3);
+      else log::Error(IronHelper::TAG + "instance NULL");
+      break;
+    case AdMobile::MAX:
+      isShowCheckAOA = true;
+      if (MaxHelper* max = MaxHelper::instance()) max->ShowRewarded(std::move(callback), placementName, itemId, 3);
+      else log::Error(MaxHelper::TAG + "instance NULL");
+      break;
+  }
+}
+
+void AdsManager::ShowMREC(AdCallback callback, const std::string& placementName, const std::string& itemId) {
+  AdsManager* self = instance();
+  if (!self) {
+    log::Error("[AdsManager] NULL");
+    Answer(callback, AdEvent::NotAvailable);
+    return;
+  }
+  if (self->adNetWork == AdMobile::MAX) {
+    if (MaxHelper* max = MaxHelper::instance()) {
+      max->ShowMREC(std::move(callback), placementName, itemId);
+    } else {
+      log::Error(MaxHelper::TAG + "instance NULL");
+      Answer(callback, AdEvent::Fail);
+    }
+    return;
+  }
+  Answer(callback, AdEvent::NotAvailable);
+}
+
+void AdsManager::HideMREC() {
+  if (AdNetwork() != AdMobile::MAX) return;
+  if (MaxHelper* max = MaxHelper::instance()) max->HideMREC();
+}
+
+void AdsManager::SetStatus(AdType type, AdEvent event, const std::string& placement, const std::string& item) {
+  if (!instance()) return;
+  currentType = type;
+  currentEvent = event;
+  currentPlacement = placement;
+  currentItem = item;
+  if (event == AdEvent::Close || event == AdEvent::Success) LastTimeShowAd = Platform::Clock().Now();
+  // A copy: a subscriber may add or remove subscribers.
+  const auto list = stateChanged_;
+  for (const auto& [handle, fn] : list)
+    if (fn) fn(type, event, placement, item);
+  log::Info(std::string(AdTypeName(type)) + " " + AdEventName(event) + " " + placement + " " + item);
+}
+
+void AdsManager::TestInterstitial() {
+  LastTimeShowAd = LocalTime::ParseIso("1999-01-01T00:00:00").value_or(TimePoint{});
+  ShowInterstitial([](AdEvent e) { log::Info(std::string("Test Interstitial: ") + AdEventName(e)); },
+                   "TestInterstitialName", "TestInterstitialId");
+}
+
+void AdsManager::TestVideoReward() {
+  LastTimeShowAd = LocalTime::ParseIso("1999-01-01T00:00:00").value_or(TimePoint{});
+  ShowVideoReward([](AdEvent e) { log::Info(std::string("Test VideoReward: ") + AdEventName(e)); },
+                  "TestVideoRewardName", "TestVideoRewardId");
+}
+
+}  // namespace mk

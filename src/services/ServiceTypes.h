@@ -1,0 +1,5 @@
+#pragma once
+namespace mk {
+// The service components, for scene files.
+void RegisterServiceTypes();
+}  // namespace mk
