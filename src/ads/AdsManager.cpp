@@ -54,7 +54,10 @@ void AdsManager::Awake() {
 
 void AdsManager::OnDestroy() {
   DataManager::RemoveOnDataLoaded(dataLoadedHandle_);
-  if (instance_.Get() == this) instance_.Reset();
+  if (instance_.Get() != this) return;
+  instance_.Reset();
+  // A new facade is a new run of the game.
+  isInit = isAdShowing = isShowCheckAOA = false;
 }
 
 void AdsManager::Start() {
