@@ -27,6 +27,8 @@ struct Options {
   std::optional<int32_t> level;  // stage index to start at
   std::optional<int32_t> lastLevel;  // --levels N-M: the last stage index the bot plays
   uint64_t seed = 1;                 // the bot's choices
+  // --seed was given: it also replaces the simulated services' seed of their settings file.
+  bool seedGiven = false;
   std::string trace;  // JSON-lines trace of the run, when set
 
   // For tools that drive a headless run (preview, thumbnails): asked after

@@ -37,6 +37,14 @@
 #include "engine/content/Prefab.h"
 #include "platform/Services.h"
 #include "tools/ToolSounds.h"
+#include "platform/Simulators.h"
+#include "ads/AdComponentTypes.h"
+#include "game/GameServices.h"
+#include "services/FirebaseManager.h"
+#include "services/ServiceTypes.h"
+#include "services/InAppReviewClient.h"
+#include "ads/AdsManager.h"
+#include "ui/UIPopups.h"
 #include "tools/ToolTypes.h"
 #include "audio/SoundManager.h"
 #include "ui/panels/PanelTypes.h"
@@ -53,6 +61,21 @@ namespace mk::app {
 
 int RunEngine(const Options& opt, bool headless, double step);
 
+// Five stars in the rate popup: no app-open advert on the way back, the
+// store's review flow on the scene's review client (made when the scene has
+// none), and the medium rectangle hidden.
+void InstallRateHooks(Engine& engine) {
+  UIPopupRate::Hooks hooks;
+  hooks.setShowCheckAOA = [] { AdsManager::isShowCheckAOA = true; };
+  hooks.startRequestReview = [&engine] {
+    auto* client = engine.scene().FindObjectOfType<InAppReviewClient>(true);
+    if (!client) client = engine.scene().CreateObject("InAppReviewClient")->AddComponent<InAppReviewClient>();
+    client->StartRequestReview();
+  };
+  hooks.hideMREC = [] { AdsManager::HideMREC(); };
+  UIPopupRate::SetHooks(std::move(hooks));
+}
+
 void RegisterAllTypes() {
   RegisterLevelContentTypes();
   RegisterAudioTypes();
@@ -61,6 +84,8 @@ void RegisterAllTypes() {
   RegisterLocalizationTypes();
   RegisterScreenTypes();
   RegisterAudioManagerTypes();
+  RegisterServiceTypes();
+  RegisterAdTypes();
   showcase::RegisterShowcaseTypes();
   showcase::RegisterShowcaseUiTypes();
   showcase::RegisterArtBoardTypes();
@@ -85,7 +110,11 @@ int RunGame(const Options& opt) {
   if (roots.empty()) log::Warn("[Game] no content folder found next to the executable; set MAKEOVER_CONTENT_DIR");
   else log::Info("[Game] content from " + roots);
   Platform::SetOffline(opt.offline);
+  Simulators::SetSeed(opt.seed);
   RegisterAllTypes();
+  // The data manager starts the remote configuration; the screens reach the adverts through the game's services.
+  FirebaseManager::InstallBootstrap();
+  GameServices::InstallAdsFacade();
 
   const bool headless = opt.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   const double step = opt.stepMs / 1000.0;
@@ -129,6 +158,10 @@ int RunEngine(const Options& opt, bool headless, double step) {
     else SoundManager::PlayBattle(name, loop);
   });
   InstallUiBridge();
+  // The player closes adverts in a window; headless they close by themselves.
+  Simulators::SetInteractive(!headless);
+  Simulators::Install(engine);
+  InstallRateHooks(engine);
   if (!opt.lang.empty()) {
     if (std::string lang = LocalizationTable::SupportedName(opt.lang); !lang.empty())
       LocalizationSetup::UseLanguageForThisRun(lang);

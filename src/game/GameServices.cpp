@@ -2,20 +2,10 @@
 
 #include "engine/Trace.h"
 #include "platform/AnalyticsService.h"
+#include "services/AppsflyerHelper.h"
+#include "services/FirebaseManager.h"
 
 namespace mk {
-
-const char* AdEventName(AdEvent e) {
-  switch (e) {
-    case AdEvent::Success: return "Success";
-    case AdEvent::Fail: return "Fail";
-    case AdEvent::Cancel: return "Cancel";
-    case AdEvent::NotInternet: return "NotInternet";
-    case AdEvent::NotAvailable: return "NotAvailable";
-    case AdEvent::NotTimeToShow: return "NotTimeToShow";
-  }
-  return "Fail";
-}
 
 namespace {
 
@@ -72,12 +62,25 @@ IGameAds& Ads() { return *Installed(); }
 void SetAds(std::unique_ptr<IGameAds> ads) { Installed() = ads ? std::move(ads) : std::make_unique<DesktopGameAds>(); }
 
 void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params) {
+  // A plain event goes out at once; one with parameters waits for Firebase to be ready.
+  if (params.empty()) {
+    FirebaseManager::LogEvent(name);
+    return;
+  }
   std::vector<AnalyticsParam> p;
   for (const auto& [k, v] : params) p.push_back({k, v});
-  Platform::Analytics().LogEvent(name, p);
+  FirebaseManager::LogEvent(name, p);
 }
 
 void LogAttribution(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
+  for (int i = 0; i < AppsflyerHelper::kEventCount; ++i) {
+    const auto id = static_cast<AppsflyerHelper::eventId>(i);
+    if (name != AppsflyerHelper::Name(id)) continue;
+    // Counted like every attribution event: the count form, or one parameter.
+    if (values.empty()) AppsflyerHelper::Log(id);
+    else AppsflyerHelper::Log(id, values[0].first, values[0].second);
+    return;
+  }
   Platform::Attribution().SendEvent(name, values);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the game flow and the screens ask of the advert facade and the
 // analytics layer. The real facade (pacing, mediation, app-open adverts)
-// installs itself here at start-up; until then the desktop default shows no
-// adverts: a rewarded advert is granted at once so every item stays
-// playable, interstitials and MRECs are "not time to show". Tests install
+// installs itself here at start-up (InstallAdsFacade); without it the
+// default shows no adverts: a rewarded advert is granted at once so every
+// item stays playable, interstitials and MRECs are "not time to show". Tests install
 // FakeGameAds, which records every call and answers as told. Main thread.
 #include <functional>
 #include <memory>
@@ -11,11 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdTypes.h"
+
 namespace mk {
 
-// The outcome of an advert request, as its callback hears it.
-enum class AdEvent { Success = 0, Fail = 1, Cancel = 2, NotInternet = 3, NotAvailable = 4, NotTimeToShow = 5 };
-const char* AdEventName(AdEvent e);
 
 class IGameAds {
  public:
@@ -46,10 +45,12 @@ class IGameAds {
 
 namespace GameServices {
 IGameAds& Ads();
-// Null restores the desktop default.
+// Null restores the default without adverts.
 void SetAds(std::unique_ptr<IGameAds> ads);
-// Analytics and attribution events of the game flow (through the platform
-// sinks, each a line of the trace).
+// The advert facade of src/ads (AdsManager, GoogleMobileAdsManager) behind IGameAds.
+void InstallAdsFacade();
+// Analytics and attribution events of the game flow, through the analytics
+// layer (Firebase readiness and limits) and the attribution counters.
 void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params = {});
 void LogAttribution(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values = {});
 }  // namespace GameServices

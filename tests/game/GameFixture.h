@@ -13,6 +13,8 @@
 #include "game/LevelManager.h"
 #include "platform/AnalyticsService.h"
 #include "platform/Haptics.h"
+#include "services/AppsflyerHelper.h"
+#include "services/FirebaseManager.h"
 
 namespace mk::test {
 
@@ -46,6 +48,10 @@ class GameTest : public LevelTest {
     auto a = std::make_unique<FakeGameAds>();
     ads = a.get();
     GameServices::SetAds(std::move(a));
+    // The analytics and attribution layer, ready as after the remote-config check.
+    GameObject* services = Create("Services");
+    services->AddComponent<FirebaseManager>()->firebaseIsReady = true;
+    services->AddComponent<AppsflyerHelper>();
   }
   void TearDown() override {
     LevelTest::TearDown();
