@@ -23,8 +23,9 @@ namespace {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-// The whole string, spaces around it aside, as a 32-bit decimal integer.
-std::optional<int32_t> ParseInt(const std::string& text) {
+}  // namespace
+
+std::optional<int32_t> FirebaseManager::ParseRemoteInt(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
@@ -38,10 +39,12 @@ std::optional<int32_t> ParseInt(const std::string& text) {
   return value;
 }
 
+namespace {
+
 // A key's value into `target`, or a line and the current value kept.
 bool Apply(const std::string& key, const std::string& text, bool emptyKeeps, int32_t& target) {
   if (emptyKeeps && text.empty()) return false;
-  auto v = ParseInt(text);
+  auto v = FirebaseManager::ParseRemoteInt(text);
   if (!v) {
     log::Warn("[FireBase] remote value \"" + key + "\" = \"" + text + "\" is not a whole number; keeping " +
               std::to_string(target));

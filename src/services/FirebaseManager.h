@@ -5,7 +5,9 @@
 // for the next start, and EventID::LoadFirebaseDone. Analytics records are
 // sent only once the platform check succeeded. SDK answers arrive on the
 // SDK's thread and are handed to the main thread before anything is touched.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,9 @@ class FirebaseManager : public Component {
   // How many home backgrounds exist, so a remote index beyond them is
   // brought back in range; the home screen tells it. Negative: unknown.
   static void SetBackgroundCount(int count);
+  // A remote value as a number: the whole text, spaces around it aside, a
+  // decimal integer in 32 bits; nothing for anything else.
+  static std::optional<int32_t> ParseRemoteInt(const std::string& text);
   // Makes Init the data manager's remote-configuration bootstrap.
   static void InstallBootstrap();
 
