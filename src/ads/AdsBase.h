@@ -231,10 +231,7 @@ class AdsBase : public Component {
   virtual const char* Network() const = 0;
 
   // Runs `fn` after `seconds` of game time (frozen while an advert pauses the game).
-  template <class F>
-  void After(float seconds, F fn) {
-    StartRoutine(Later(seconds, std::move(fn)));
-  }
+  void After(float seconds, std::function<void()> fn) { StartRoutine(Later(seconds, std::move(fn))); }
   // Answers once and forgets the callback: a request ends with its answer.
   static void Answer(AdCallback& callback, AdEvent event) {
     AdCallback cb = std::move(callback);
@@ -244,25 +241,25 @@ class AdsBase : public Component {
   // The wait of a show request: up to `wait` seconds of game time in steps of
   // 0.25 s while `ready` is false, then `then`. A load failure meanwhile
   // ends the request (`waiting` cleared) and `then` does not run.
-  template <class Ready, class Then>
-  Routine WaitThen(float wait, bool& waiting, Ready ready, Then then) {
+  // Routines are plain members: clang 14's function sanitizer cannot build
+  // coroutines that are free or static functions.
+  Routine WaitThen(float wait, bool& waiting, std::function<bool()> ready, std::function<void()> then) {
     float remaining = wait;
     while (waiting && !ready() && remaining > 0) {
       remaining -= 0.25f;
-      co_await WaitForSeconds{0.25};
+      co_await WaitForSeconds(0.25);
     }
-    if (waiting) then();
+    if (waiting && then) then();
+  }
+  Routine Later(float seconds, std::function<void()> fn) {
+    co_await WaitForSeconds(seconds);
+    if (fn) fn();
   }
 
   bool interWaiting_ = false, rewardWaiting_ = false;
   bool interOnScreen_ = false, rewardOnScreen_ = false;
 
  private:
-  template <class F>
-  static Routine Later(float seconds, F fn) {
-    co_await WaitForSeconds{seconds};
-    fn();
-  }
   static inline Ref<T> instanceRef_;
 };
 

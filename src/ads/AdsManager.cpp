@@ -26,11 +26,7 @@ void Answer(const AdCallback& callback, AdEvent event) {
   if (callback) callback(event);
 }
 
-Routine InitMaxLater() {
-  co_await WaitForSeconds{2};
-  if (MaxHelper* max = MaxHelper::instance()) max->Init(false);
-  else log::Error(MaxHelper::TAG + "instance NULL");
-}
+
 
 }  // namespace
 
@@ -103,7 +99,7 @@ void AdsManager::Init() {
       break;
     case AdMobile::MAX:
       isInit = true;
-      self->StartRoutine(InitMaxLater());
+      self->StartRoutine(self->InitMaxLater());
       break;
   }
 }
@@ -291,6 +287,12 @@ void AdsManager::SetStatus(AdType type, AdEvent event, const std::string& placem
   for (const auto& [handle, fn] : list)
     if (fn) fn(type, event, placement, item);
   log::Info(std::string(AdTypeName(type)) + " " + AdEventName(event) + " " + placement + " " + item);
+}
+
+Routine AdsManager::InitMaxLater() {
+  co_await WaitForSeconds(2);
+  if (MaxHelper* max = MaxHelper::instance()) max->Init(false);
+  else log::Error(MaxHelper::TAG + "instance NULL");
 }
 
 void AdsManager::TestInterstitial() {

@@ -12,6 +12,7 @@
 
 #include "ads/AdTypes.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/content/Fields.h"
 
 namespace mk {
@@ -70,6 +71,7 @@ class AdsManager : public Component {
 
  private:
   static void OnDataLoaded();
+  Routine InitMaxLater();
   static inline Ref<AdsManager> instance_;
   static inline std::vector<std::pair<int, AdsDelegate>> stateChanged_;
   static inline int nextHandle_ = 1;

@@ -44,12 +44,6 @@ std::function<void(const A&...)> OnMain(Self* self, F handler) {
   };
 }
 
-template <class F>
-Routine Later(float seconds, F fn) {
-  co_await WaitForSeconds{seconds};
-  fn();
-}
-
 bool AppOpenAllowed() {
   DataManager* data = DataManager::Instance();
   return data && data->gameConfig && data->gameConfig->isShowAOA;
@@ -70,9 +64,11 @@ void GoogleMobileAdsManager::Describe(Fields<GoogleMobileAdsManager>& f) {
       .Field("BACKFILL_UNIT_ID_IOS", &Self::BACKFILL_UNIT_ID_IOS);
 }
 
-template <class F>
-void GoogleMobileAdsManager::After(float seconds, F fn) {
-  StartRoutine(Later(seconds, std::move(fn)));
+void GoogleMobileAdsManager::After(float seconds, std::function<void()> fn) { StartRoutine(Later(seconds, std::move(fn))); }
+
+Routine GoogleMobileAdsManager::Later(float seconds, std::function<void()> fn) {
+  co_await WaitForSeconds(seconds);
+  if (fn) fn();
 }
 
 void GoogleMobileAdsManager::Awake() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/content/Fields.h"
 
 namespace mk {
@@ -52,8 +53,8 @@ class GoogleMobileAdsManager : public Component {
   void OnApplicationPause(bool paused) override;
 
  private:
-  template <class F>
-  void After(float seconds, F fn);
+  void After(float seconds, std::function<void()> fn);
+  Routine Later(float seconds, std::function<void()> fn);
   bool loadingAOA_ = false;
   bool showingAOA_ = false;      // asked to show, not over yet
   bool backfillOnScreen_ = false;
