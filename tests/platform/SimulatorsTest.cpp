@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Paths.h"
+#include "engine/ui/Button.h"
 #include "platform/AdServices.h"
 #include "platform/AnalyticsService.h"
 #include "platform/Clock.h"
@@ -252,6 +253,32 @@ TEST_F(SimulatorTest, OnlyOneFullScreenAdvertAtATime) {
   ads.Show(AdFormat::Rewarded, "r", "level_1");
   Frames(1);
   EXPECT_EQ(failures, 1);
+}
+
+TEST_F(SimulatorTest, InAWindowThePlayerClosesTheAdvertOnceItsCloseButtonShows) {
+  Simulators::SetInteractive(true);
+  Use(Quick());
+  IMediationAds& ads = Platform::MediationAds();
+  MediationEvents e;
+  e.hidden = [this](const std::string&, const AdInfo&) { Note("hidden"); };
+  ads.Subscribe(AdFormat::Interstitial, e);
+  ads.Load(AdFormat::Interstitial, "i");
+  Seconds(1.1);
+  ads.Show(AdFormat::Interstitial, "i", "ingame");
+  Frames(1);
+  GameObject* panel = scene().Find("SimulatedServices/FullScreenAdvert");
+  GameObject* close = scene().Find("SimulatedServices/FullScreenAdvert/Close");
+  ASSERT_TRUE(panel && close);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(close->activeSelf());
+  Seconds(10);  // it stays until the player closes it
+  EXPECT_TRUE(calls.empty());
+  ASSERT_TRUE(close->activeSelf());
+  close->GetComponent<Button>()->Press();
+  Frames(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"hidden"});
+  EXPECT_FALSE(panel->activeSelf());
+  Simulators::SetInteractive(false);
 }
 
 TEST_F(SimulatorTest, AnalyticsAndAttributionLinesKeepTheParameterOrder) {
