@@ -23,7 +23,7 @@ class DesktopMediation final : public IMediationAds {
   void SetSdkKey(const std::string& key) override { hasKey_ = !key.empty(); }
 
   void Initialize(std::function<void()> initialized) override {
-    if (!hasKey_) log::Warn("[Simulator] mediation SDK started without an SDK key");
+    if (!hasKey_) log::Info("[Simulator] mediation SDK started without an SDK key");
     hub_.After(hub_.settings().adsInitLatency, [this] { initialized_ = true; }, std::move(initialized));
   }
 

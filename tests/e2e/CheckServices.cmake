@@ -1,20 +1,20 @@
 cmake_minimum_required(VERSION 3.25)
-# The game scene on crafted simulator settings, twice with one seed: the
-# app-open advert on the second return to the app (never the first), a bad
-# remote value kept out with its line, the banner up, and both runs leaving
-# the same analytics and attribution files and advert trace.
+# The game scene on crafted simulator settings, twice with one seed: after
+# the start-up app-open advert, one on the second return to the app (never
+# the first), a bad remote value kept out with its line, the banner up, and
+# both runs leaving the same analytics and attribution files and advert trace.
 # -DMAKEOVER=...
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
 set(settings [[{
   "clock": {"start": "2026-03-09T22:00:00", "timeZone": "Europe/Berlin"},
-  "app": {"background": [{"at": 3, "seconds": 1}, {"at": 6, "seconds": 1}]},
+  "app": {"background": [{"at": 8, "seconds": 1}, {"at": 10, "seconds": 1}]},
   "ads": {"appOpen": {"fillRate": 1, "closeAfter": 2}, "interstitial": {"fillRate": 0.5}},
   "remoteConfig": {"values": {"time_show_ad": "abc", "is_switch_app": "1", "is_show_aoa": "1"}}
 }]])
 foreach(run a b)
   file(MAKE_DIRECTORY "${WORK}/${run}")
   file(WRITE "${WORK}/${run}/services.json" "${settings}")
-  execute_process(COMMAND "${MAKEOVER}" --headless --seconds 12 --seed 7 --data-dir "${WORK}/${run}"
+  execute_process(COMMAND "${MAKEOVER}" --headless --seconds 14 --seed 7 --data-dir "${WORK}/${run}"
                           --trace "${WORK}/${run}/trace.jsonl"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   if(NOT rc EQUAL 0)
