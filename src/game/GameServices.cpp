@@ -2,6 +2,7 @@
 
 #include "engine/Trace.h"
 #include "platform/AnalyticsService.h"
+#include "services/AnalyticsEvents.h"
 #include "services/AppsflyerHelper.h"
 #include "services/FirebaseManager.h"
 
@@ -62,7 +63,15 @@ IGameAds& Ads() { return *Installed(); }
 void SetAds(std::unique_ptr<IGameAds> ads) { Installed() = ads ? std::move(ads) : std::make_unique<DesktopGameAds>(); }
 
 void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params) {
-  // A plain event goes out at once; one with parameters waits for Firebase to be ready.
+  // A record is sent under its event name, and like every record only once
+  // Firebase is ready, leaving out "NONE"; a plain event goes out at once.
+  if (const char* event = AnalyticsEventName(name)) {
+    std::vector<AnalyticsParam> p;
+    for (const auto& [k, v] : params)
+      if (v != "NONE") p.push_back({k, v});
+    FirebaseManager::LogEvent(event, p);
+    return;
+  }
   if (params.empty()) {
     FirebaseManager::LogEvent(name);
     return;

@@ -5,6 +5,7 @@
 // absent or read "NONE".
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -113,5 +114,9 @@ struct FEATURE_ADS_OPEN_APP : AnalyticsRecord {
     return {{"EventName", "ads_open_app"}, {"AdsStatus", std::string(Name(AdsStatus))}, {"AdsPosition", AdsPosition}};
   }
 };
+
+// The event name of a record type named by its text ("FEATURE_AD_INTER_SHOW"
+// → "ad_inter_show"); null for a name that is no record type.
+const char* AnalyticsEventName(std::string_view recordName);
 
 }  // namespace mk

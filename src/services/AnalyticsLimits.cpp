@@ -1,7 +1,28 @@
 #include "services/AnalyticsLimits.h"
 
+#include "services/AnalyticsEvents.h"
+
 #include <array>
 #include <string_view>
+
+namespace mk {
+
+const char* AnalyticsEventName(std::string_view recordName) {
+  static constexpr std::pair<std::string_view, const char*> kRecords[] = {
+      {"FEATURE_LEVEL_START", "level_start"},         {"FEATURE_LEVEL_COMPLETE", "level_pass"},
+      {"FEATURE_PLAY_BUTTON_CLICK", "click_playbutton"}, {"FEATURE_AD_INTER_LOAD", "ad_inter_load"},
+      {"FEATURE_AD_INTER_SHOW", "ad_inter_show"},     {"FEATURE_AD_INTER_FAIL", "ad_inter_fail"},
+      {"FEATURE_AD_INTER_CLICK", "ad_inter_click"},   {"FEATURE_ADS_REWARD_SHOW", "ads_reward_show"},
+      {"FEATURE_ADS_REWARD_FAIL", "ads_reward_fail"}, {"FEATURE_ADS_REWARD_CLICK", "ads_reward_click"},
+      {"FEATURE_AD_MREC_LOAD", "ad_mrec_load"},       {"FEATURE_AD_MREC_SHOW", "ad_mrec_show"},
+      {"FEATURE_AD_MREC_CLICK", "ad_mrec_click"},     {"FEATURE_ADS_OPEN_APP", "ads_open_app"},
+  };
+  for (const auto& [record, event] : kRecords)
+    if (record == recordName) return event;
+  return nullptr;
+}
+
+}  // namespace mk
 
 namespace mk::AnalyticsLimits {
 

@@ -2,6 +2,7 @@
 // of the navigation, the HUD's item bar and win controls, home and the
 // level grid. Adverts, analytics and the network are fakes.
 #include "../game/GameFixture.h"
+#include "ads/AdComponentTypes.h"
 #include "audio/AudioManagerTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/Preferences.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/GridView.h"
 #include "localization/LocalizationTypes.h"
 #include "platform/Services.h"
+#include "services/ServiceTypes.h"
 #include "level/SelectItemInfo.h"
 #include "tools/SelectItem.h"
 #include "ui/GameUIManager.h"
@@ -35,6 +37,8 @@ class GameScreensTest : public GameTest {
       RegisterScreenTypes();
       RegisterAudioTypes();
       RegisterAudioManagerTypes();
+      RegisterServiceTypes();
+      RegisterAdTypes();
       return true;
     }();
     (void)registered;
@@ -250,7 +254,8 @@ TEST_F(GameScreensTest, PaidItemsAreChosenAgainWithoutAnAdvertUntilTheChoiceIsCo
   ads->pending[0](AdEvent::Success);
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(std::any_cast<int>(chosen[0]), 1);
-  EXPECT_EQ(events, (std::vector<std::string>{"FEATURE_ADS_REWARD_SHOW placement=1", "af:af_rewarded_displayed"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"ads_reward_show placement=1",
+                                              "af:af_rewarded_displayed af_rewarded_displayed=1"}));
 
   EventDispatcher::Instance()->PostEvent(EventID::RequestConfirmItem);
   Seconds(0.6);
@@ -267,7 +272,7 @@ TEST_F(GameScreensTest, PaidItemsAreChosenAgainWithoutAnAdvertUntilTheChoiceIsCo
   TapItem(2);
   ads->pending.back()(AdEvent::Cancel);
   EXPECT_EQ(chosen.size(), 2u);
-  EXPECT_EQ(events.back(), "FEATURE_ADS_REWARD_FAIL placement=1 errormsg=Cancel");
+  EXPECT_EQ(events.back(), "ads_reward_fail placement=1 errormsg=Cancel");
   EXPECT_TRUE(hud->cgSelectItem->interactable);
 
   Tap(hud->btnNextStep.Get());
