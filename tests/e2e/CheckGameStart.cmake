@@ -21,6 +21,8 @@ function(open_game n want_first want_hidden_frame)
   endforeach()
 endfunction()
 
+# No app-open advert fills, so nothing cuts a splash short.
+file(WRITE "${WORK}/data/services.json" [[{"ads": {"appOpen": {"fillRate": 0}}}]])
 # Frame 1 is the data load; the bar ends 5 s (300 frames) or 4 s (240 frames) later.
 open_game(1 "\"type\":\"splash\",\"firstOpen\":true,\"seconds\":5,\"appOpenFrom\":4" 301)
 open_game(2 "\"type\":\"splash\",\"firstOpen\":false,\"seconds\":4,\"appOpenFrom\":3" 241)
