@@ -110,7 +110,7 @@ int RunGame(const Options& opt) {
   if (roots.empty()) log::Warn("[Game] no content folder found next to the executable; set MAKEOVER_CONTENT_DIR");
   else log::Info("[Game] content from " + roots);
   Platform::SetOffline(opt.offline);
-  Simulators::SetSeed(opt.seed);
+  if (opt.seedGiven) Simulators::SetSeed(opt.seed);
   RegisterAllTypes();
   // The data manager starts the remote configuration; the screens reach the adverts through the game's services.
   FirebaseManager::InstallBootstrap();

@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
   cli.add_option("--lang", opt.lang, "Language name, e.g. English or Vietnamese");
   cli.add_option("--scene", opt.scene, "Scene file under content/ to start in");
   cli.add_option("--level", opt.level, "Start at the stage with this index, locked or not")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", opt.seed, "Seed of the simulated services (adverts, remote config, review)");
   cli.add_option("--trace", opt.trace, "Write what happens to FILE, one JSON object per line");
   std::string levels;
   auto* levelsOpt = cli.add_option("--levels", levels, "With --autoplay: play the stages N to M, e.g. 0-4");
-  cli.add_option("--seed", opt.seed, "With --autoplay: the seed of the bot's choices");
+  auto* seedOpt = cli.add_option("--seed", opt.seed,
+                                 "Seed of the bot's choices (--autoplay) and of the simulated services' rolls");
 
   auto* save = cli.add_subcommand("save", "Save-file tools");
   save->require_subcommand(1);
@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
 
+  opt.seedGiven = seedOpt->count() > 0;
   if (*levelsOpt) {
     int first = -1, last = -1;
     char dash = 0;
