@@ -48,6 +48,20 @@ void NotificationManager::Awake() {
   if (!instance_) instance_ = Ref<NotificationManager>(this);
 }
 
+void NotificationManager::OnEnable() {
+  auto& bus = *EventDispatcher::Instance();
+  // Late: after the game controller has made the next stage current, which the text names.
+  for (EventID id : {EventID::FinishLevel, EventID::WinLevel})
+    connections_.push_back(bus.RegisterListener(
+        id, EventCallback::Of(this, &NotificationManager::LevelFinishedHandler), EventType::Late));
+}
+
+void NotificationManager::OnDisable() { connections_.clear(); }
+
+void NotificationManager::LevelFinishedHandler(const EventParam&) {
+  if (instance_.Get() == this) SetupLocalPush();
+}
+
 void NotificationManager::OnDestroy() {
   if (instance_.Get() == this) instance_.Reset();
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Re-engagement reminders: every program start cancels what is pending;
 // every finished level (re)schedules three, one, three and seven days later
-// at 08:00 local time, with a text picked at random. Main thread.
+// at 08:00 local time, with a text picked at random. The level finish the
+// HUD was to report (FinishLevel) is never posted by the makeover levels, so
+// the reminders follow the win as well, once the game has moved on to the
+// next stage. Main thread.
 #include <string>
 #include <vector>
 
+#include "core/EventDispatcher.h"
 #include "engine/Component.h"
 #include "engine/content/Fields.h"
 #include "platform/LocalNotifications.h"
@@ -38,9 +42,13 @@ class NotificationManager : public Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  void LevelFinishedHandler(const EventParam&);
+  std::vector<EventConnection> connections_;
   static inline Ref<NotificationManager> instance_;
 };
 

@@ -50,6 +50,21 @@ TEST_F(ReminderTest, AFinishedLevelSchedulesThreeRemindersAtEightLocalTime) {
   EXPECT_EQ(logs.Count("[Notify] UpdateScheduled 1000", log::Level::Warning), 3);
 }
 
+TEST_F(ReminderTest, AWonLevelSchedulesThemTooOnceTheNextStageIsCurrent) {
+  StartGame();
+  // As the game controller does in the normal band: the next stage becomes current.
+  EventConnection next = EventDispatcher::Instance()->RegisterListener(
+      EventID::WinLevel, EventCallback::Custom(nullptr, "next", [](const EventParam&) {
+        DataManager::Instance()->SetCurrentStage(DataManager::Instance()->stagesAsset->list[1]);
+      }));
+  EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
+  EXPECT_EQ(Schedule().size(), 3u);
+  for (const auto& n : ReadJson("notifications.json")) {
+    const std::string text = n["text"];
+    EXPECT_TRUE(text.find("{0}") == std::string::npos && text.find("level 0") == std::string::npos) << text;
+  }
+}
+
 TEST_F(ReminderTest, TheFireTimeFollowsDaylightSavingAndTheDeviceZone) {
   settings.clockStart = *LocalTime::ParseIso("2026-03-27T23:30:00+01:00");  // Friday; clocks go forward on Sunday
   StartGame();
