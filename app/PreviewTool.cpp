@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cctype>
 #include <fstream>
 #include <cstdio>
@@ -20,7 +22,9 @@
 #include "engine/FileIo.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/LevelManager.h"
@@ -128,7 +132,9 @@ std::optional<std::vector<StepFacts>> ReadSteps(const std::string& stage, std::s
 // a choice counts once (its first item), the special step is taken where it
 // stands, and a main/sub group keeps the variant that answer leads to, the
 // other variant gone from the list so later indices move up.
-std::vector<std::pair<int32_t, MakeupStep>> SavedStepsFor(const std::vector<StepFacts>& steps, size_t count) {
+// `pickGroup` names a choice group by its first record; its item `pickItem` is the one played there.
+std::vector<std::pair<int32_t, MakeupStep>> SavedStepsFor(const std::vector<StepFacts>& steps, size_t count,
+                                                          size_t pickGroup = SIZE_MAX, size_t pickItem = 0) {
   std::vector<std::pair<int32_t, MakeupStep>> out;
   bool specialTaken = false;
   int32_t removed = 0;
@@ -138,7 +144,8 @@ std::vector<std::pair<int32_t, MakeupStep>> SavedStepsFor(const std::vector<Step
     size_t end = i + 1;
     while (end < steps.size() && steps[end].kind == s.kind && (s.multiple || s.mainSub)) ++end;
     if (s.multiple) {
-      out.emplace_back(static_cast<int32_t>(i) - removed, s.kind);
+      const size_t item = i == pickGroup ? std::min(pickItem, end - i - 1) : 0;
+      out.emplace_back(static_cast<int32_t>(i + item) - removed, s.kind);
       ++played;
     } else if (s.mainSub) {
       const size_t c = end - i, accepted = c / 2;
@@ -157,6 +164,18 @@ std::vector<std::pair<int32_t, MakeupStep>> SavedStepsFor(const std::vector<Step
 }
 
 size_t PlayStepCount(const std::vector<StepFacts>& steps) { return SavedStepsFor(steps, steps.size()).size(); }
+
+// Play steps up to and including the one that starts at record `first`.
+size_t PlayStepsThrough(const std::vector<StepFacts>& steps, size_t first) {
+  size_t n = 0;
+  for (size_t i = 0; i < steps.size() && i <= first;) {
+    size_t end = i + 1;
+    while (end < steps.size() && steps[end].kind == steps[i].kind && (steps[i].multiple || steps[i].mainSub)) ++end;
+    ++n;  // a choice or a main/sub group of two is one step played
+    i = steps[i].multiple || steps[i].mainSub ? end : i + 1;
+  }
+  return n;
+}
 
 // A data folder holding a save in which `stage` is current with those steps done.
 bool WriteTextFile(const std::string& path, const std::string& text) {
@@ -205,7 +224,7 @@ RgbaImage Half(const RgbaImage& in) {
   return out;
 }
 
-enum class Look { Before, Steps, Final };
+enum class Look { Before, Steps, Final, Item };
 
 // The picture is the level's alone: the screens over it (splash, HUD, win
 // controls) and the win screen's before picture are put away for the shot.
@@ -219,12 +238,27 @@ void HideScreens(Engine& engine) {
 }
 
 // One headless run of `stage` with `count` steps done, its last frame written to `file`.
+// A square of the picture around `centre` (screen pixels, origin bottom-left), `side` pixels wide.
+RgbaImage Crop(const RgbaImage& in, glm::vec2 centre, int side) {
+  RgbaImage out;
+  side = std::min({side, in.width, in.height});
+  const int x0 = std::clamp(static_cast<int>(centre.x) - side / 2, 0, in.width - side);
+  const int top = std::clamp(in.height - static_cast<int>(centre.y) - side / 2, 0, in.height - side);
+  out.width = out.height = side;
+  out.pixels.resize(static_cast<size_t>(side) * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      out.pixels[static_cast<size_t>(y * side + x)] = in.pixels[static_cast<size_t>((top + y) * in.width + x0 + x)];
+  return out;
+}
+
 bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t count, Look look, const std::string& file,
-            bool half, const std::filesystem::path& dataDir) {
+            bool half, const std::filesystem::path& dataDir, size_t pickGroup = SIZE_MAX, size_t pickItem = 0) {
   std::string error;
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  if (!WriteSave(dataDir, stage, SavedStepsFor(steps, count), error)) {
+  const auto saved = SavedStepsFor(steps, count, pickGroup, pickItem);
+  if (!WriteSave(dataDir, stage, saved, error)) {
     std::fprintf(stderr, "makeover preview: %s\n", error.c_str());
     return false;
   }
@@ -236,6 +270,7 @@ bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t coun
   o.quiet = true;
   double readyAt = -1;
   bool shown = false, screensHidden = false;
+  glm::vec2 focus(Screen::kReferenceWidth / 2.f, Screen::kReferenceHeight / 2.f);
   o.until = [&](Engine& engine) {
     LevelMakeUp* level = engine.scene().FindObjectOfType<LevelMakeUp>(false);
     if (!level || level->isSetup) return false;
@@ -248,6 +283,13 @@ bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t coun
     }
     const double wait = look == Look::Final ? kWinSettleSeconds : 0.05;
     if (now - readyAt < wait) return false;
+    // An item's picture is the part of the look its step works on: around that step's zoom centre.
+    if (look == Look::Item && !saved.empty() && !screensHidden) {
+      const size_t at = static_cast<size_t>(saved.back().first);
+      if (at < level->stepDatas.size())
+        if (GameObject* centre = level->stepDatas[at].zoomInPos.Get())
+          if (Camera* cam = Camera::main()) focus = glm::vec2(cam->WorldToScreenPoint(centre->transform().position()));
+    }
     // Put away now, gone from the next frame drawn: that one is the shot.
     if (!screensHidden) {
       HideScreens(engine);
@@ -259,6 +301,7 @@ bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t coun
   o.writeShot = [&](Renderer& renderer) {
     RgbaImage image = renderer.ReadFrame();
     if (!image) return false;
+    if (look == Look::Item) image = Crop(image, focus, 300);
     return Renderer::SavePng(half ? Half(image) : image, file);
   };
   o.screenshot = file;
@@ -328,6 +371,7 @@ int Thumbnails() {
   std::error_code ec;
   std::filesystem::create_directories(root / "sprites" / "thumbnails", ec);
   std::filesystem::create_directories(root / "sprites" / "before", ec);
+  std::filesystem::create_directories(root / "sprites" / "items", ec);
   int failed = 0;
   for (const Stage& s : *stages) {
     auto steps = ReadSteps(s.name, error);
@@ -340,8 +384,21 @@ int Thumbnails() {
     const std::string before = (root / "sprites" / "before" / (s.name + ".png")).string();
     const bool ok = Render(s, *steps, steps->size(), Look::Final, thumb, true, WorkDir("thumbnails")) &&
                     Render(s, *steps, 0, Look::Before, before, true, WorkDir("thumbnails"));
-    if (!ok) ++failed;
-    std::printf("makeover thumbnails: %s %s\n", s.name.c_str(), ok ? "done" : "FAILED");
+    bool itemsOk = true;
+    int items = 0;
+    for (size_t g = 0; g < steps->size(); ++g) {
+      const StepFacts& f = (*steps)[g];
+      if (!f.multiple || (g > 0 && (*steps)[g - 1].multiple && (*steps)[g - 1].kind == f.kind)) continue;
+      size_t n = 1;
+      while (g + n < steps->size() && (*steps)[g + n].multiple && (*steps)[g + n].kind == f.kind) ++n;
+      for (size_t k = 0; k < n; ++k, ++items) {
+        const std::string name = s.name + "_" + MakeupStepName(f.kind) + "_" + std::to_string(k) + ".png";
+        itemsOk = Render(s, *steps, PlayStepsThrough(*steps, g), Look::Item, (root / "sprites" / "items" / name).string(),
+                         true, WorkDir("thumbnails"), g, k) && itemsOk;
+      }
+    }
+    if (!ok || !itemsOk) ++failed;
+    std::printf("makeover thumbnails: %s %s (%d item pictures)\n", s.name.c_str(), ok && itemsOk ? "done" : "FAILED", items);
   }
   return failed ? 1 : 0;
 }

@@ -22,8 +22,9 @@ int Validate(const std::vector<std::string>& files);
 // `preview STAGE [--step K] --screenshot FILE`: the level with its first K
 // play steps done (all when K is absent or larger), through the resume path.
 int Preview(const std::string& stage, std::optional<int32_t> step, const std::string& screenshot);
-// `thumbnails`: every stage's finished look and before picture, half size,
-// into sprites/thumbnails and sprites/before of the catalogue's content root.
+// `thumbnails`: every stage's finished look and before picture, and each
+// choice item's look, half size, into sprites/thumbnails, sprites/before and
+// sprites/items of the catalogue's content root.
 int Thumbnails();
 // Registers every component type the content format knows (once per process).
 void RegisterAllTypes();

@@ -491,6 +491,8 @@ def write_levels():
             group = opts.get("mainsub")
             variants = t["variants"] or [{}]
             picks = list(range(items)) if not group else group
+            if items > 1:  # the item bar's pictures, which `makeover thumbnails` renders
+                ITEM_PICTURES.extend("%s_%s_%d" % (name, t["kind"], k) for k in range(items))
             for k, v in enumerate(picks):
                 swaps = dict(look_swaps(body, skin))
                 swaps.update(variants[v % len(variants)])
@@ -514,11 +516,14 @@ def write_levels():
         write_json(os.path.join(CONTENT, "levels", name + ".level.json"),
                    level_shell(name, body, skin, records, steps, tools, special))
         stages.append((name, spec["background"]))
-    write_stages(stages)
+    write_stages(stages, ITEM_PICTURES)
     print("make-levels: %d levels in content/levels, listed in content/data/Stages.json" % len(stages))
 
 
-def write_stages(stages):
+ITEM_PICTURES = []
+
+
+def write_stages(stages, item_pictures):
     path = os.path.join(CONTENT, "data", "Stages.json")
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
@@ -532,18 +537,19 @@ def write_stages(stages):
         out.append(s)
     data["list"] = out
     write_json(path, data)
-    write_catalogue([name for name, _ in stages], sorted({b for _, b in stages}))
+    write_catalogue([name for name, _ in stages], sorted({b for _, b in stages}), item_pictures)
 
 
-def write_catalogue(names, backgrounds):
+def write_catalogue(names, backgrounds, item_pictures):
     """The picture catalogue names what `makeover thumbnails` renders (a thumbnail and a before picture per
-    level) and the backgrounds: `NAME_bg` for a stage's win, `bg_ingame` behind play. Those are links to
-    the art's backgrounds, so they follow the art; item thumbnails are kept as they are."""
+    level, one per item of each choice) and the backgrounds: `NAME_bg` for a stage's win, `bg_ingame` behind
+    play. Those are links to the art's backgrounds, so they follow the art."""
     path = os.path.join(CONTENT, "data", "Thumbnails.json")
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     data["thumbnailsLevel"] = ["sprites/thumbnails/%s.png" % n for n in names]
     data["beforeLevel"] = ["sprites/before/%s.png" % n for n in names]
+    data["thumbnailItem"] = ["sprites/items/%s.png" % n for n in item_pictures]
     folder = os.path.join(CONTENT, "sprites", "backgrounds")
     links = [("%s_bg.svg" % b, "%s.svg" % b) for b in backgrounds] + [("bg_ingame.svg", IN_GAME_BACKGROUND)]
     for link, art in links:
