@@ -77,7 +77,12 @@ Findings Check(const std::string& rel, const std::string& text) {
         auto rules = LevelValidator::Check(*r.root, rel);
         errors.insert(errors.end(), rules.begin(), rules.end());
       }
-      if (r.root) r.root->scene().DestroyImmediate(r.root);
+      if (r.root) {
+        // Every localized label: its key in a table, its text inside its box in every language.
+        auto labels = LocalizationCheck::LabelProblems(*r.root, rel);
+        errors.insert(errors.end(), labels.begin(), labels.end());
+        r.root->scene().DestroyImmediate(r.root);
+      }
       break;
     }
     case FileKind::Skeleton: {
