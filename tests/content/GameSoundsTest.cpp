@@ -21,6 +21,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSamples.h"
 #include "engine/audio/Resources.h"
+#include "level/StepSoundTable.h"
 
 namespace mk::test {
 namespace {
@@ -182,6 +183,44 @@ TEST_F(GameSounds, EveryListedSoundDecodesAudiblyWithoutClippingAndLoopsJoin) {
   for (double l : effectLoudness) EXPECT_NEAR(l, midLoud, 4.0);
   EXPECT_LT(musicLoudness, midLoud - 4);
   EXPECT_TRUE(logs.lines().empty());
+}
+
+// Every name the game plays is on the list, a looping one listed as a loop;
+// and every step sound on the list is one the level plays (no dead file, no
+// name spelled two ways).
+TEST_F(GameSounds, EveryNameTheGamePlaysIsListedAndEveryStepSoundIsPlayed) {
+  std::map<std::string, Listed> listed;
+  for (const Listed& s : ReadList()) listed[s.name()] = s;
+  std::map<std::string, bool> played;  // name -> played as a loop
+  for (const StepSoundCue& cue : StepSoundTable())
+    if (cue.op != StepSoundCue::Op::Stop) played[cue.name] = played[cue.name] || cue.op == StepSoundCue::Op::Loop;
+  for (const char* name : {kWinSound, kToolFallSound, kLensSound, kDrawSound, kCurlSound}) played.emplace(name, false);
+  for (const auto& [name, loop] : played) {
+    auto it = listed.find(name);
+    ASSERT_NE(it, listed.end()) << name << " is played but not on sounds.txt";
+    EXPECT_TRUE(it->second.path.starts_with("Sounds/GamePlay/")) << it->second.path;
+    if (loop) {
+      EXPECT_TRUE(it->second.loop) << name << " is played as a loop";
+    }
+  }
+  for (const StepSoundCue& cue : StepSoundTable()) {
+    if (cue.op == StepSoundCue::Op::Stop) {
+      EXPECT_TRUE(played.count(cue.name)) << "stops " << cue.name << ", never played";
+    }
+  }
+  for (const auto& [name, s] : listed) {
+    if (s.path.starts_with("Sounds/GamePlay/")) {
+      EXPECT_TRUE(played.count(name)) << name << " is listed but never played";
+    }
+  }
+  // The interface's sounds by name, and the music.
+  for (const std::string path : {"Sounds/Button", "Sounds/Hint", "Sounds/sfx_click", "Sounds/sfx_intro"}) {
+    auto it = listed.find(fs::path(path).filename().string());
+    EXPECT_TRUE(it != listed.end() && it->second.path == path) << path;
+  }
+  bool music = false;
+  for (const auto& [name, s] : listed) music = music || (s.path.starts_with("Music/") && s.loop);
+  EXPECT_TRUE(music) << "no music loop";
 }
 
 // A step sound that is still playing is not started again, so a sound the
