@@ -1,6 +1,7 @@
 #include "game/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/MusicManager.h"
 #include "data/DataManager.h"
@@ -127,6 +128,32 @@ void LevelManager::SetPicture(SpriteRenderer* r, const PictureRef* pic, float of
   r->transform().SetLocalScale(glm::vec3(s, s, 1));
 }
 
+void LevelManager::LateUpdate() { FitBackground(); }
+
+void LevelManager::FitBackground() {
+  SpriteRenderer* r = bg.Get();
+  Camera* cam = Camera::main();
+  if (!r || !cam || r->sprite.path.empty()) return;
+  const glm::vec2 size = r->sprite.WorldSize();
+  const float aspect = cam->aspect();
+  if (!(size.x > 0 && size.y > 0 && aspect > 0 && cam->orthographicSize > 0)) return;
+  const glm::vec2 half(cam->orthographicSize * aspect, cam->orthographicSize);
+  // The picture is drawn for the view the level is played in, so it follows
+  // the zoom rather than being cropped by it; a hair over the view, so no
+  // edge pixel of the camera's colour shows.
+  const float scale = 1.002f * std::max(2 * half.x / size.x, 2 * half.y / size.y);
+  r->transform().SetLocalScale(glm::vec3(scale, scale, 1));
+  // Centred on the character where the view allows; when the camera moves
+  // off, the picture slides only as far as it must to keep covering.
+  const glm::vec3 eye = cam->transform().position();
+  const glm::vec3 home = levelTransform ? levelTransform->transform().position() : glm::vec3(0);
+  const glm::vec2 slack = glm::max(size * scale * 0.5f - half, glm::vec2(0));
+  glm::vec3 at = r->transform().position();
+  at.x = std::clamp(home.x, eye.x - slack.x, eye.x + slack.x);
+  at.y = std::clamp(home.y, eye.y - slack.y, eye.y + slack.y);
+  r->transform().SetPosition(at);
+}
+
 void LevelManager::ChangeBackground(bool isWin) {
   const ThumbnailManager* pictures =
       DataManager::HasInstance() ? DataManager::Instance()->thumbnailAsset.get() : nullptr;
@@ -141,6 +168,7 @@ void LevelManager::ChangeBackground(bool isWin) {
     if (pictures) SetPicture(bg.Get(), pictures->GetGamePlayBg(), 1);
     if (SpriteRenderer* b = before.Get()) b->gameObject().SetActive(false);
   }
+  FitBackground();
 }
 
 void LevelManager::ChangeBGWinHandler(const EventParam&) { ChangeBackground(true); }

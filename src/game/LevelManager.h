@@ -39,6 +39,9 @@ class LevelManager : public Component {
   Ref<GameObject> hintCircle;      // the hint marker's template, handed to every level
   // The background behind the level and the before picture of the win
   // background: world sprites, since every canvas draws over the world.
+  // The background stays centred where it stands (on the character) and is
+  // scaled every frame to cover the camera's whole view, through the level's
+  // zooms and at every window shape.
   Ref<SpriteRenderer> bg;
   Ref<SpriteRenderer> before;
   Ref<GameObject> currentLevel;    // the loaded template of the current stage
@@ -66,6 +69,7 @@ class LevelManager : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -80,6 +84,7 @@ class LevelManager : public Component {
   void ReleaseTemplate();
   void ReleaseNext();
   void SetPicture(SpriteRenderer* r, const PictureRef* pic, float ofView);
+  void FitBackground();
 
   std::vector<EventConnection> connections_;
   int dataLoadedHandle_ = 0;

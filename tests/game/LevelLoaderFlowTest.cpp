@@ -5,6 +5,8 @@
 
 #include "GameFixture.h"
 #include "engine/AtomicFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace mk::test {
@@ -142,6 +144,55 @@ TEST_F(LevelLoaderFlowTest, AnAddressThatNeverLoadsIsLoggedAtEveryTryAndTheSplas
   EXPECT_EQ(logs.Count("[LevelManager] the level \"Level_9\" could not be loaded"), 2);
   EXPECT_EQ(manager->stepTry, 3);
   EXPECT_EQ(hides.size(), 2u);
+}
+
+TEST_F(LevelLoaderFlowTest, TheBackgroundCoversTheWholeViewAtEveryShapeAndZoomCentredOnTheCharacterWhereItCan) {
+  UseContentFolder(content.path);
+  AddPictures();
+  // A picture of a phone's shape, but not the window's: 8 x 12.8 world units.
+  ASSERT_FALSE(WriteFileAtomic((content.path / "sprites/bg_ingame.svg").string(),
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"1280\"/>"));
+  Make({"Level_1"});
+  manager->startOnDataLoaded = false;
+  GameObject* eye = Create("Main Camera");
+  eye->SetTag("MainCamera");
+  Camera* cam = eye->AddComponent<Camera>();
+  Frames(1);
+  manager->ChangeBackground(false);
+  ASSERT_EQ(manager->bg->sprite.path, "sprites/bg_ingame.svg");
+
+  struct Case {
+    int width, height;
+    float ortho, x, y;
+  } cases[] = {
+      {540, 960, 4.8f, 0, 0},       // the phone's shape
+      {540, 960, 7.5f, 0, 0},       // the intro's wide view
+      {540, 960, 4.6875f, 0, -0.58f},  // zoomed in below the middle
+      {1600, 600, 4.8f, 0, 0},      // a wide desktop window
+      {300, 1200, 2.f, 1.5f, 3.f},  // a thin window, zoomed far off the middle
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " ortho " + std::to_string(c.ortho));
+    Screen::SetSize(c.width, c.height);
+    cam->orthographicSize = c.ortho;
+    eye->transform().SetPosition(glm::vec3(c.x, c.y, -10));
+    Frames(1);
+    const Transform& t = manager->bg->transform();
+    const glm::vec2 half = manager->bg->sprite.WorldSize() * glm::vec2(t.localScale()) * 0.5f;
+    const glm::vec2 at(t.position());
+    const float viewH = c.ortho, viewW = c.ortho * c.width / c.height;
+    EXPECT_LE(at.x - half.x, c.x - viewW);
+    EXPECT_GE(at.x + half.x, c.x + viewW);
+    EXPECT_LE(at.y - half.y, c.y - viewH);
+    EXPECT_GE(at.y + half.y, c.y + viewH);
+    // No bigger than it must be: it just covers one side of the view.
+    EXPECT_NEAR(std::min(half.x / viewW, half.y / viewH), 1.f, 0.01f);
+    // With the camera on the character the picture is centred on her.
+    if (c.x == 0 && c.y == 0) {
+      EXPECT_EQ(at, glm::vec2(0));
+    }
+  }
+  Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 }
 
 }  // namespace
