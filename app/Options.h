@@ -18,6 +18,7 @@ struct Options {
   std::optional<uint64_t> frames;
   std::string screenshot;
   int renderEvery = 0;  // headless: draw every Nth frame; 0 draws only for the screenshot
+  bool sdlFiller = false;  // headless: every triangle through SDL's filler (the old, slower way)
   bool autoplay = false;
   double stepMs = 1000.0 / 60.0;
   std::string dataDir;

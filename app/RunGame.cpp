@@ -145,6 +145,7 @@ int RunEngine(const Options& opt, bool headless, double step) {
   }
   // Nothing in the game depends on drawing: a headless run draws only what is looked at.
   if (headless) renderer->SetRenderEvery(opt.renderEvery);
+  renderer->SetOwnFiller(!opt.sdlFiller);
   Input input;
   Engine engine;
   RegisterAllActions();

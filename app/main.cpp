@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   cli.add_option("--render-every", opt.renderEvery,
                  "Headless: draw every Nth frame (default: only what a screenshot shows)")
       ->check(CLI::PositiveNumber);
+  cli.add_flag("--sdl-filler", opt.sdlFiller, "Headless: fill every triangle with SDL's own filler (slower; to compare)");
   cli.add_flag("--autoplay", opt.autoplay, "Let the bot play");
   cli.add_option("--step-ms", opt.stepMs, "Fixed time step of headless runs in milliseconds")
       ->check(kFinite & CLI::PositiveNumber);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <glm/geometric.hpp>
@@ -19,6 +20,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/SoftFiller.h"
 #include "engine/render/TriangleClip.h"
 
 namespace mk {
@@ -192,8 +194,10 @@ void Renderer::SetRenderEvery(int frames) {
 
 void Renderer::RenderFrame() {
   if (!sdl_) return;
+  const auto start = std::chrono::steady_clock::now();
   DrawScene();
   SDL_RenderPresent(sdl_);
+  stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++framesRendered_;
   frameCurrent_ = true;
 }
@@ -206,6 +210,8 @@ void Renderer::DrawScene() {
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(sdl_);
+  sdlQueued_ = true;
+  clip_ = {0, 0, output_.x, output_.y};
 
   RenderContext ctx{*this, camera, {}, glm::vec2(output_)};
   if (camera) ctx.view = camera->View();
@@ -230,7 +236,7 @@ void Renderer::DrawScene() {
       scene.Guard(*item.drawable, "Draw", [&] { item.drawable->Draw(ctx); });
       ++stats_.drawables;
     }
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    SetClipRect(nullptr);
   }
 
   if (!engine_) return;
@@ -251,7 +257,7 @@ void Renderer::DrawScene() {
     } catch (...) {
       log::Error("[Render] screen pass threw: unknown exception");
     }
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    SetClipRect(nullptr);
   }
 }
 
@@ -331,7 +337,20 @@ std::unique_ptr<Texture> Renderer::CreateTexture(SDL_Surface& surface) {
   // Always blend: vertex alpha fades even pictures without an alpha channel.
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::unique_ptr<Texture>(new Texture(t, surface.w, surface.h, life_));
+  auto texture = std::unique_ptr<Texture>(new Texture(t, surface.w, surface.h, life_));
+  if (surface_) {
+    // The headless filler reads the picture itself.
+    texture->pixels_.resize(static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h));
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+      texture->pixels_.clear();
+    } else {
+      SDL_ConvertPixels(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, texture->pixels_.data(), surface.w * 4);
+      SDL_FreeSurface(argb);
+    }
+  }
+  return texture;
 }
 
 std::unique_ptr<Texture> Renderer::CreateTexture(const RgbaImage& rgba) {
@@ -353,8 +372,11 @@ std::unique_ptr<Texture> Renderer::CreateStreamingTexture(int width, int height)
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::unique_ptr<Texture>(new Texture(t, width, height, life_));
+  auto texture = std::unique_ptr<Texture>(new Texture(t, width, height, life_));
+  if (surface_) texture->pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  return texture;
 }
+
 
 void Renderer::Flip(std::span<const Vertex> vertices) {
   auto& out = impl_->sdlVertices;
@@ -383,6 +405,20 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
     vertices = clipped;
     indices = {};
   }
+  if (UseOwnFiller(texture)) {
+    Flip(vertices);
+    // SDL's queued drawing goes first, so that ours lands on top of it.
+    if (sdlQueued_) SDL_RenderFlush(sdl_);
+    sdlQueued_ = false;
+    FillTarget target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h,
+                      clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h};
+    FillPicture picture;
+    if (texture) picture = {texture->pixels().data(), texture->width(), texture->height()};
+    FillTriangles(target, texture ? &picture : nullptr, impl_->sdlVertices, indices);
+    ++stats_.geometryCalls;
+    stats_.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
+    return;
+  }
   if (software_ && texture) {
     const glm::vec2 size(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     if (ExceedsSoftwareTexelArea(vertices, indices, size)) {
@@ -396,8 +432,15 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
   Flip(vertices);
   SDL_RenderGeometry(sdl_, t, impl_->sdlVertices.data(), static_cast<int>(vertices.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  sdlQueued_ = true;
   ++stats_.geometryCalls;
   stats_.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
+}
+
+
+bool Renderer::UseOwnFiller(const Texture* texture) const {
+  if (!ownFiller_ || !surface_) return false;
+  return !texture || texture->pixels().size() == static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height());
 }
 
 void Renderer::DrawTexture(const Texture& texture, ScreenRect dst, glm::vec4 color, glm::vec4 uv) {
@@ -487,6 +530,7 @@ void Renderer::SetClipRect(const ScreenRect* rect) {
   if (!sdl_) return;
   if (!rect) {
     SDL_RenderSetClipRect(sdl_, nullptr);
+    clip_ = {0, 0, output_.x, output_.y};
     return;
   }
   SDL_Rect r;
@@ -496,6 +540,7 @@ void Renderer::SetClipRect(const ScreenRect* rect) {
   r.y = output_.y - top;
   r.h = top - static_cast<int>(std::floor(rect->y));
   SDL_RenderSetClipRect(sdl_, &r);
+  clip_ = {r.x, r.y, std::max(0, r.w), std::max(0, r.h)};
 }
 
 }  // namespace mk

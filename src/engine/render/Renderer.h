@@ -118,10 +118,16 @@ class Renderer {
   static int AddScreenPass(Engine& engine, ScreenPass pass, int order = 0);
   static void RemoveScreenPass(Engine& engine, int id);
 
+  // Headless: triangles are filled by our own filler rather than SDL's (the
+  // same picture, several times faster). On by default; off draws
+  // everything through SDL, the baseline the frame benchmark compares against.
+  void SetOwnFiller(bool on) { ownFiller_ = on; }
+
   struct Stats {
     int drawables = 0;      // drawn by the world pass
     int geometryCalls = 0;  // DrawGeometry and the helpers built on it
     int triangles = 0;
+    double drawMs = 0.0;  // wall time of the last RenderFrame
   };
   const Stats& lastFrameStats() const { return stats_; }
   uint64_t framesRendered() const { return framesRendered_; }
@@ -134,6 +140,7 @@ class Renderer {
   void DrawScene();
   void Uninstall();
   void Flip(std::span<const Vertex> vertices);
+  bool UseOwnFiller(const Texture* texture) const;
 
   RendererOptions options_;
   std::unique_ptr<Impl> impl_;
@@ -156,6 +163,11 @@ class Renderer {
   int renderEvery_ = 1;
   uint64_t phases_ = 0;
   bool frameCurrent_ = false;  // the image shows the scene as the last frame left it
+  bool ownFiller_ = true;
+  bool sdlQueued_ = false;  // SDL holds drawing it has not done yet
+  struct ClipBox {
+    int x = 0, y = 0, w = 0, h = 0;  // from the top-left
+  } clip_;
 };
 
 }  // namespace mk

@@ -1,7 +1,9 @@
 #pragma once
 // A picture uploaded to the renderer. Made by the Renderer (or its texture
 // cache); it may outlive the renderer safely, reading as empty from then on.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -32,6 +34,9 @@ class Texture {
   // pixels of `area` (the whole texture when null) with RGBA bytes, `pitch`
   // bytes per row. Main thread; false (logged by the caller) on failure.
   bool Update(const void* rgba, int pitch, const PixelRect* area = nullptr);
+  // The pixels as ARGB8888 rows, kept for the headless renderer's own
+  // triangle filler; empty for other renderers.
+  const std::vector<uint32_t>& pixels() const { return pixels_; }
 
  private:
   friend class Renderer;
@@ -42,6 +47,7 @@ class Texture {
   int height_;
   // SDL frees every texture with its renderer; this says whether ours still exists.
   std::weak_ptr<void> rendererLife_;
+  std::vector<uint32_t> pixels_;
 };
 
 }  // namespace mk

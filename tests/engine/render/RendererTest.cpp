@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -261,6 +262,28 @@ TEST_F(RenderTest, HeadlessDrawsOnlyTheFramesAskedForAndReadsTheSceneAsItStands)
   sr->color = {0, 0, 1, 1};
   Frames(1);
   EXPECT_TRUE(ColorNear(renderer->ReadFrame().AtScreen(100, 100), kBlue));
+}
+
+TEST_F(RenderTest, HalfTransparentTrianglesMeetWithoutSeamsAndKeepToTheClip) {
+  // Half-transparent white over black: a pixel blended twice (a seam along the shared
+  // diagonal) or not at all (a crack) would show; so would one drawn outside the clip.
+  int pass = Renderer::AddScreenPass(*engine, [&](RenderContext& ctx) {
+    const glm::u8vec4 half{255, 255, 255, 128};
+    const Vertex fan[5] = {{{100.3f, 100.6f}, half, {}}, {{10.2f, 10.7f}, half, {}}, {{190.5f, 20.1f}, half, {}},
+                           {{180.9f, 190.4f}, half, {}}, {{15.5f, 170.2f}, half, {}}};
+    const int indices[12] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+    const ScreenRect clip{0, 0, 150, 200};
+    ctx.renderer.SetClipRect(&clip);
+    ctx.renderer.DrawGeometry(nullptr, fan, indices);
+    ctx.renderer.SetClipRect(nullptr);
+  });
+  RgbaImage frame = Render();
+  Renderer::RemoveScreenPass(*engine, pass);
+  std::set<int> inside;
+  for (int y = 30; y < 160; ++y)
+    for (int x = 30; x < 150; ++x) inside.insert(frame.AtScreen(x, y).r);
+  EXPECT_EQ(inside, (std::set<int>{128})) << "every pixel blended exactly once";
+  for (int y = 30; y < 160; ++y) EXPECT_EQ(frame.AtScreen(160, y).r, 0) << "outside the clip, row " << y;
 }
 
 TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsPng) {
