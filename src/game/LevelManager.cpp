@@ -20,6 +20,8 @@
 #include "game/GameCoreManager.h"
 #include "game/GameServices.h"
 #include "level/LevelMakeUp.h"
+#include "level/LevelServices.h"
+#include "ui/panels/UIManager.h"
 
 namespace mk {
 
@@ -48,7 +50,25 @@ void LevelManager::Describe(Fields<LevelManager>& f) {
       .Field("beforeOfView", &LevelManager::beforeOfView);
 }
 
+namespace {
+// The level's questions answered by the game's advert facade and the screen fit.
+class GameLevelServices : public LevelServices {
+ public:
+  void ShowMREC(const std::string& placement, const std::string& itemId) override {
+    GameServices::Ads().ShowMREC(placement, itemId);
+  }
+  void HideMREC() override { GameServices::Ads().HideMREC(); }
+  bool IsInterstitialDueBetweenSteps() override {
+    IGameAds& ads = GameServices::Ads();
+    return ads.IsTimeToShowAds() && (ads.InterstitialIsReady() || ads.BackfillIsReady());
+  }
+  float OriginOrthoByScreen() override { return UIManager::originOrthoByScreen(); }
+};
+GameLevelServices gameLevelServices;
+}  // namespace
+
 void LevelManager::Awake() {
+  LevelServices::Install(&gameLevelServices);
   Ref<LevelManager> self(this);
   dataLoadedHandle_ = DataManager::AddOnDataLoaded([self] {
     if (LevelManager* m = self.Get()) m->DataLoaded();
@@ -76,6 +96,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::OnDestroy() {
+  LevelServices::Install(nullptr);
   DataManager::RemoveOnDataLoaded(dataLoadedHandle_);
   ReleaseNext();
   ReleaseTemplate();

@@ -276,8 +276,9 @@ void LevelMakeUp::EvaluateScratch(MakeupStepData& step, bool restore) {
       if (p >= area->ratio) area->isFinish = true;
     } else {
       currentChange += (1.f - p) / n;
-      // Exactly 0 means nothing computed yet: neither progress nor a finish.
-      if (p != 0.f) {
+      // Exactly 0 means nothing computed yet: neither progress nor a finish. A layer painted back
+      // completely reads 0 too; its true count tells the two apart, or the step would never end.
+      if (p != 0.f || sc->trueErasedFraction() == 0.f) {
         if (GameObject* target = area->target.Get()) HideHint(&target->transform());
         if (p < 1.f - area->ratio) area->isFinish = true;
       }

@@ -9,13 +9,11 @@ LevelServices defaults;
 LevelServices* installed = nullptr;
 }  // namespace
 
-void LevelServices::ShowMREC(const std::string& placement, const std::string& itemId) {
-  if (Trace::On()) Trace::Line("ad").Str("op", "ShowMREC").Str("placement", placement).Str("itemId", itemId);
+void LevelServices::ShowMREC(const std::string& placement, const std::string&) {
+  if (Trace::On()) Trace::Line("ad").Str("format", "mrec").Str("placement", placement).Str("result", "none");
 }
 
-void LevelServices::HideMREC() {
-  if (Trace::On()) Trace::Line("ad").Str("op", "HideMREC");
-}
+void LevelServices::HideMREC() {}
 
 bool LevelServices::IsInterstitialDueBetweenSteps() { return false; }
 

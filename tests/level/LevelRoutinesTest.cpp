@@ -262,6 +262,24 @@ TEST_F(LevelRoutines, APageTurnedDuringTheIntroFinishesTheCurlStepOnceItIsReady)
   EXPECT_FALSE(logs.Contains("[STATE] ERROR: INTRO to FINAL"));
 }
 
+TEST_F(LevelRoutines, ALayerPaintedBackCompletelyFinishesItsRestoreStep) {
+  MakeCamera();
+  MakeData();
+  Load("Scratch.level.json");
+  Saved({{0, K::MAKEUP_REMOVAL}});
+  ASSERT_TRUE(RunToIdle(1));
+  ScratchLayer* sc = Area(1, 0).sc.Get();
+  ASSERT_NE(sc, nullptr);
+  // Painted over every point: the reading is exactly 0, as it is before any rub.
+  const glm::vec3 c = sc->transform().position();
+  for (float y = -1.f; y <= 1.f; y += 0.05f)
+    for (float x = -1.f; x <= 1.f; x += 0.05f) sc->Rub(c + glm::vec3(x, y, 0));
+  ASSERT_EQ(sc->erasedFraction(), 0.f);
+  ASSERT_EQ(sc->trueErasedFraction(), 0.f);
+  PutToolAt(1, c);
+  EXPECT_TRUE(RunUntil([&] { return level->gameState == GameState::FINAL || level->currentStep != 1; }, 120));
+}
+
 // The sound table: what each call asks the sound manager for, and when.
 class StepSounds : public LevelRoutines {
  protected:
