@@ -25,6 +25,8 @@
 #include "tools/DragDrop.h"
 #include "tools/MakeupStepInfo.h"
 #include "tools/MakeupStepInfoDraw.h"
+#include "ui/UIPopups.h"
+#include "engine/ui/Button.h"
 
 namespace mk::app {
 
@@ -50,14 +52,15 @@ void AutoPlayer::OnEnable() {
     const auto* info = std::any_cast<SelectItemInfo>(&p);
     const int count = info ? std::max(1, info->multipleCount) : 1;
     comparedItem_ = false;
+    itemCount_ = count;
     const int pick = static_cast<int>(rng_() % static_cast<uint64_t>(count));
     Later(kAnswerDelay, [pick] { EventDispatcher::Instance()->PostEvent(EventID::ChooseItem, pick); });
   });
   on(EventID::RequestConfirmItem, [this](const EventParam&) {
     // Now and then the player looks at another item before confirming.
-    if (!comparedItem_ && (rng_() % 2) == 0) {
+    if (!comparedItem_ && itemCount_ > 1 && (rng_() % 2) == 0) {
       comparedItem_ = true;
-      const int other = static_cast<int>(rng_() % 3);
+      const int other = static_cast<int>(rng_() % static_cast<uint64_t>(itemCount_));
       Later(kAnswerDelay, [other] { EventDispatcher::Instance()->PostEvent(EventID::ChooseItem, other); });
       return;
     }
@@ -148,6 +151,7 @@ void AutoPlayer::Update() {
     started_ = true;
     stage_ = firstStage;
   }
+  if (AnswerPopup()) return;
   LevelMakeUp* level = gameObject().scene().FindObjectOfType<LevelMakeUp>();
   if (level != level_.Get() && level) NewLevel(level);
   level = level_.Get();
@@ -169,6 +173,23 @@ void AutoPlayer::Update() {
     return;
   }
   Play(*level, *step);
+}
+
+bool AutoPlayer::AnswerPopup() {
+  // The rate offer covers the level after some wins and takes every touch: a player rates and goes on.
+  // Its stars sit under the end screen's advert, so the bot presses the star's button as the
+  // interface's own answers are posted, not through the finger.
+  UIPopupRate* rate = gameObject().scene().FindObjectOfType<UIPopupRate>();
+  if (!rate || !rate->gameObject().activeInHierarchy() || rate->state() != UIAnimStatus::IsShow || rate->pending())
+    return false;
+  if (rate->starButtons.empty()) return false;
+  const size_t star = static_cast<size_t>(rng_() % rate->starButtons.size());
+  Button* button = rate->starButtons[star].Get();
+  if (!button) return false;
+  Release();
+  if (Trace::On()) Trace::Line("autoplay").Str("op", "rate").Int("stars", static_cast<int>(star) + 1);
+  button->onClick.Invoke();
+  return true;
 }
 
 glm::vec2 AutoPlayer::ToScreen(glm::vec3 world) const {
@@ -360,8 +381,12 @@ void AutoPlayer::Play(LevelMakeUp& level, MakeupStepData& step) {
       PageCurlBook* book = step.book.Get();
       if (!book) return;
       if (Time::unscaledTime() < curlWaitUntil_) return;
+      // Corners: bottom-left, top-left, top-right, bottom-right. The free edge is taken a little
+      // inside, half way up, and drawn over the spine to where the turned page lies: a page let go
+      // short of half way (at the spine) falls back.
       auto corners = book->PageCornersOnScreen();
-      const glm::vec2 from = corners[3], spine = corners[0];
+      const glm::vec2 from = corners[3] + (corners[2] - corners[3]) * 0.5f + (corners[0] - corners[3]) * 0.04f;
+      const glm::vec2 spine = corners[0] + (corners[1] - corners[0]) * 0.5f;
       Camera* cam = Camera::main();
       if (!cam) return;
       auto world = [cam](glm::vec2 s) { return cam->ScreenToWorldPoint(glm::vec3(s, 0.f)); };
@@ -373,7 +398,7 @@ void AutoPlayer::Play(LevelMakeUp& level, MakeupStepData& step) {
       }
       ++curlFrames_;
       const float t = std::min(1.f, curlFrames_ / 45.f);
-      MoveFinger(world(from + (spine - from) * (0.95f * t) + glm::vec2(0, 60.f * t)));
+      MoveFinger(world(from + (spine - from) * (1.7f * t)));
       if (t >= 1.f) {
         Release();
         curlFrames_ = -1;

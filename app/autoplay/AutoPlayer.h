@@ -57,6 +57,8 @@ class AutoPlayer : public Component {
   void EndLevel(bool won);
   void StartStage(int32_t stage);
   void Play(LevelMakeUp& level, MakeupStepData& step);
+  // Answers a popup that covers the level (the rate offer); true when it did.
+  bool AnswerPopup();
   // Moves the held finger so the step's working point heads for `goal` (world).
   void Steer(MakeupStepData& step, glm::vec3 goal, float speed);
   bool Press(glm::vec3 world);
@@ -76,6 +78,7 @@ class AutoPlayer : public Component {
   bool done_ = false;
   bool started_ = false;
   bool comparedItem_ = false;
+  int itemCount_ = 1;  // items of the choice on offer
   int specialAsked_ = 0;  // special-step questions answered so far
 
   // The finger.
