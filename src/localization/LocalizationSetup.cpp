@@ -17,18 +17,18 @@ void LocalizationSetup::ChooseAtStart() {
   LocalizationTable::Read();
   detail::LocalizationState& s = detail::Localization();
   if (!s.forced.empty()) {
-    LocalizationTable::SetLanguage(s.forced);
+    LocalizationTable::SetLanguage(s.forced, "run");
     return;
   }
   Preferences& prefs = Preferences::Get();
   if (prefs.HasKey(kPreference)) {
-    LocalizationTable::SetLanguage(prefs.GetString(kPreference));
+    LocalizationTable::SetLanguage(prefs.GetString(kPreference), "stored");
     return;
   }
   const std::string system = Platform::Device().Facts().systemLanguage;
   const std::string language = FromSystemLanguage(system);
   log::Info("[Localization] first start: system language " + system + ", playing in " + language);
-  LocalizationTable::SetLanguage(language);
+  LocalizationTable::SetLanguage(language, "system");
   prefs.SetString(kPreference, language);
   prefs.Save();
 }
@@ -41,7 +41,7 @@ std::string LocalizationSetup::FromSystemLanguage(std::string_view system) {
 }
 
 void LocalizationSetup::SetLocalization(const std::string& localization) {
-  LocalizationTable::SetLanguage(localization);
+  LocalizationTable::SetLanguage(localization, "player");
   Preferences& prefs = Preferences::Get();
   prefs.SetString(kPreference, localization);
   prefs.Save();
@@ -49,7 +49,7 @@ void LocalizationSetup::SetLocalization(const std::string& localization) {
 
 void LocalizationSetup::UseLanguageForThisRun(const std::string& language) {
   detail::Localization().forced = language;
-  LocalizationTable::SetLanguage(language);
+  LocalizationTable::SetLanguage(language, "run");
 }
 
 }  // namespace mk

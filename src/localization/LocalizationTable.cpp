@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/audio/Resources.h"
 #include "localization/LocalizationCsv.h"
 #include "localization/detail/LocalizationState.h"
@@ -118,9 +119,10 @@ bool LocalizationTable::HasLanguage(std::string_view language) {
 
 const std::string& LocalizationTable::Language() { return Localization().language; }
 
-void LocalizationTable::SetLanguage(const std::string& language) {
+void LocalizationTable::SetLanguage(const std::string& language, std::string_view source) {
   detail::LocalizationState& s = Localization();
   s.language = language;
+  if (Trace::On()) Trace::Line("language").Str("name", language).Str("source", source);
   // A listener that sets the language again must not start an endless chain.
   if (s.raising > 4) {
     log::Error("[Localization] the language is set over and over from its own change notification; " + language +
@@ -142,7 +144,7 @@ std::string LocalizationTable::Localize(std::string_view key) {
   if (!s.read) Read();
   // Only a change of language is announced, so a store without any table
   // settles on English instead of announcing it forever.
-  if (!HasLanguage(s.language) && s.language != "English") SetLanguage("English");
+  if (!HasLanguage(s.language) && s.language != "English") SetLanguage("English", "fallback");
   const std::string* text = Find(s.dictionary, s.language, key);
   if (!text) log::Error("[Localization] Translation not found: " + std::string(key));
   if (s.language == "English") return text ? *text : std::string(key);

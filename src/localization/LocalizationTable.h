@@ -43,7 +43,9 @@ class LocalizationTable {
 
   static const std::string& Language();
   // Stores the value and raises LocalizationChanged, also when it is the same.
-  static void SetLanguage(const std::string& language);
+  // The trace's language line names `source`: "run" (--lang), "stored",
+  // "system", "player" or "fallback".
+  static void SetLanguage(const std::string& language, std::string_view source = "set");
 
   // The text of `key` in the current language: a key the language lacks, or
   // whose text is empty, falls back to English, then to the key itself (a
