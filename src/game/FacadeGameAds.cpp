@@ -42,6 +42,7 @@ class FacadeGameAds : public IGameAds {
   }
   void HideMREC() override { AdsManager::HideMREC(); }
   void SetAdShowing(bool showing) override { AdsManager::isAdShowing = showing; }
+  bool FullScreenPending() override { return AdsManager::FullScreenPending(); }
   bool BackfillIsReady() override {
     auto* admob = GoogleMobileAdsManager::instance();
     return admob && admob->InterstitialIsReady();

@@ -33,6 +33,7 @@ class DesktopGameAds : public IGameAds {
   void ShowMREC(const std::string& p, const std::string&) override { Note("mrec", p); }
   void HideMREC() override {}
   void SetAdShowing(bool) override {}
+  bool FullScreenPending() override { return false; }
   bool BackfillIsReady() override { return false; }
   void LoadBackfill() override {}
   void ShowBackfill(std::function<void()>, std::function<void()> failed) override {

@@ -35,6 +35,10 @@ class IGameAds {
   virtual void ShowMREC(const std::string& placement, const std::string& item) = 0;
   virtual void HideMREC() = 0;
   virtual void SetAdShowing(bool showing) = 0;
+  // An interstitial or rewarded request is waiting for its advert or has it on
+  // screen; a request that ends without an answer (closed before the reward)
+  // is pending no more.
+  virtual bool FullScreenPending() = 0;
   // The backfill interstitial (Google Mobile Ads) and the app-open advert.
   virtual bool BackfillIsReady() = 0;
   virtual void LoadBackfill() = 0;
@@ -87,6 +91,10 @@ class FakeGameAds : public IGameAds {
   void ShowMREC(const std::string& p, const std::string& item) override { calls.push_back("ShowMREC " + p + " " + item); }
   void HideMREC() override { calls.push_back("HideMREC"); }
   void SetAdShowing(bool s) override { calls.push_back(s ? "AdShowing 1" : "AdShowing 0"); }
+  bool FullScreenPending() override { return open > 0; }
+  // The advert of every held request closes before answering (a rewarded
+  // video closed early).
+  void CloseUnanswered() { open = 0; }
   bool BackfillIsReady() override { return backfillReady; }
   void LoadBackfill() override { calls.push_back("LoadBackfill"); }
   void ShowBackfill(std::function<void()> done, std::function<void()>) override {
@@ -106,9 +114,17 @@ class FakeGameAds : public IGameAds {
 
  private:
   void Answer(Result done) {
-    if (hold) pending.push_back(std::move(done));
-    else if (done) done(answer);
+    if (!hold) {
+      if (done) done(answer);
+      return;
+    }
+    ++open;
+    pending.push_back([this, done = std::move(done)](AdEvent e) {
+      if (open > 0) --open;
+      if (done) done(e);
+    });
   }
+  int open = 0;  // held requests not yet answered nor closed
 };
 
 }  // namespace mk

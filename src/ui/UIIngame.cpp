@@ -128,6 +128,18 @@ void UIIngame::Start() {
   LocalizationTable::AddLocalizationChanged(*this, [this] { UpdateText(); });
 }
 
+void UIIngame::Update() {
+  // A rewarded video closed before its reward never answers, and neither does
+  // a network that shows nothing: once no full-screen advert is on its way the
+  // request is over, and the bar takes taps again.
+  if (rewardPending && !GameServices::Ads().FullScreenPending()) EndRewardRequest();
+}
+
+void UIIngame::EndRewardRequest() {
+  rewardPending = false;
+  if (CanvasGroup* c = cgSelectItem.Get(); c && barShown_ && c->alpha >= 1) c->interactable = true;
+}
+
 void UIIngame::Reset() {
   SetActive(btnNext, false);
   SetActive(btnReplay, false);
@@ -321,10 +333,7 @@ void UIIngame::ShowRewardChoseItem(std::function<void()> callback) {
   GameServices::Ads().ShowVideoReward(
       [self, placement, callback](AdEvent status) {
         GameServices::Ads().SetAdShowing(false);
-        if (UIIngame* h = self.Get()) {
-          h->rewardPending = false;
-          if (CanvasGroup* c = h->cgSelectItem.Get(); c && h->barShown_ && c->alpha >= 1) c->interactable = true;
-        }
+        if (UIIngame* h = self.Get()) h->EndRewardRequest();
         if (status == AdEvent::NotTimeToShow) return;
         if (status == AdEvent::Success) {
           GameServices::LogEvent("FEATURE_ADS_REWARD_SHOW", {{"placement", placement}});

@@ -71,6 +71,7 @@ class UIIngame : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
 
  private:
   void InitLevelHandler(const EventParam&);
@@ -84,6 +85,7 @@ class UIIngame : public Component {
   Routine InterBetweenStep();
   void FadeInItemBar();
   void HideItemBar();
+  void EndRewardRequest();
   bool Paid(int32_t index) const;
   int32_t Buttons(int32_t count) const;
   static std::string LevelNumber();

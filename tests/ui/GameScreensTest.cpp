@@ -280,6 +280,27 @@ TEST_F(GameScreensTest, PaidItemsAreChosenAgainWithoutAnAdvertUntilTheChoiceIsCo
   EXPECT_TRUE(hud->listSelectItemsUnlock.empty());
 }
 
+TEST_F(GameScreensTest, ARewardedVideoClosedBeforeItsRewardEndsTheRequestWithTheItemStillLocked) {
+  LoadGame();
+  auto& chosen = Listen(EventID::ChooseItem);
+  EventDispatcher::Instance()->PostEvent(EventID::SelectItem, SelectItemInfo{MakeupStep::LIPSTICK, 3});
+  Seconds(0.6);
+  ads->hold = true;
+  TapItem(1);
+  Seconds(0.2);
+  EXPECT_FALSE(hud->cgSelectItem->interactable);
+  ads->CloseUnanswered();  // the facade never answers such a close
+  Seconds(0.1);
+  EXPECT_TRUE(hud->cgSelectItem->interactable) << "the player can choose again";
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(Item(1).rewardVideo->activeSelf());
+  TapItem(1);
+  EXPECT_EQ(ads->Count("ShowVideoReward level_1 1"), 2) << "a new request, not one refused as pending";
+  ads->pending.back()(AdEvent::Success);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(std::any_cast<int>(chosen[0]), 1);
+}
+
 TEST_F(GameScreensTest, TheWinShowsNextAndReplayOnceAndTheListWaitsOutTheOutro) {
   LoadGame();
   auto& lists = Listen(EventID::ShowListLevel);
