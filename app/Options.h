@@ -31,6 +31,11 @@ struct Options {
   // --seed was given: it also replaces the simulated services' seed of their settings file.
   bool seedGiven = false;
   std::string trace;  // JSON-lines trace of the run, when set
+  // The app goes to the background and comes back at these run seconds, as
+  // a phone's lifecycle would send it (mostly for headless runs).
+  std::optional<double> backgroundAt, foregroundAt;
+  // Window (or headless image) size in pixels; 0 keeps the portrait reference.
+  int width = 0, height = 0;
 
   // For tools that drive a headless run (preview, thumbnails): asked after
   // every frame, true ends the run; writeShot replaces the plain screenshot;

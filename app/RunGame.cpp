@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <algorithm>
 
@@ -136,6 +137,10 @@ int RunEngine(const Options& opt, bool headless, double step) {
   RendererOptions ro;
   ro.headless = headless;
   ro.title = "Makeover";
+  if (opt.width > 0 && opt.height > 0) {
+    ro.width = opt.width;
+    ro.height = opt.height;
+  }
   auto renderer = std::make_unique<Renderer>(ro);
   if (!renderer->ok() && !headless) {
     log::Warn("[Game] no window could be opened; running headless");
@@ -158,6 +163,22 @@ int RunEngine(const Options& opt, bool headless, double step) {
     if (kind == ToolSounds::Kind::Effect) SoundManager::Play(name);
     else SoundManager::PlayBattle(name, loop);
   });
+  if (opt.backgroundAt) {
+    // After the input's poll, in the same phase a phone's event would arrive.
+    const double leave = *opt.backgroundAt;
+    const std::optional<double> back = opt.foregroundAt;
+    engine.AddSystem(FramePhase::PlatformEvents, [&engine, leave, back, done = 0]() mutable {
+      const double now = engine.time().unscaledTime + 1e-9;
+      if (done == 0 && now >= leave) {
+        done = 1;
+        engine.SendApplicationPause(true);
+      }
+      if (done == 1 && back && now >= *back) {
+        done = 2;
+        engine.SendApplicationPause(false);
+      }
+    });
+  }
   InstallUiBridge();
   // The player closes adverts in a window; headless they close by themselves.
   Simulators::SetInteractive(!headless);

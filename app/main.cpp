@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <filesystem>
+#include <string_view>
 
 #include "Options.h"
 #include "Run.h"
@@ -42,6 +43,25 @@ const CLI::Validator kFinite(
     },
     "FINITE");
 
+// WxH, each side 16 to 8192 pixels.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto side = [](std::string_view t, int& out) {
+    auto [stop, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return !t.empty() && ec == std::errc() && stop == t.data() + t.size() && out >= 16 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return side(all.substr(0, x), w) && side(all.substr(x + 1), h);
+}
+
+const CLI::Validator kSize(
+    [](std::string& text) -> std::string {
+      int w = 0, h = 0;
+      return ParseSize(text, w, h) ? std::string() : "not WxH with sides of 16 to 8192 pixels: " + text;
+    },
+    "WxH");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +91,14 @@ int main(int argc, char** argv) {
   auto* levelsOpt = cli.add_option("--levels", levels, "With --autoplay: play the stages N to M, e.g. 0-4");
   auto* seedOpt = cli.add_option("--seed", opt.seed,
                                  "Seed of the bot's choices (--autoplay) and of the simulated services' rolls");
+  auto* backgroundOpt = cli.add_option("--background-at", opt.backgroundAt,
+                                       "Send the app to the background at this many run seconds")
+                            ->check(kFinite & CLI::NonNegativeNumber);
+  cli.add_option("--foreground-at", opt.foregroundAt, "Bring it back at this many run seconds")
+      ->check(kFinite & CLI::NonNegativeNumber)
+      ->needs(backgroundOpt);
+  std::string size;
+  cli.add_option("--size", size, "Window or headless image size in pixels, WxH (e.g. 1080x2400)")->check(kSize);
 
   auto* save = cli.add_subcommand("save", "Save-file tools");
   save->require_subcommand(1);
@@ -124,6 +152,12 @@ int main(int argc, char** argv) {
     opt.level = first;
     opt.lastLevel = last;
   }
+  if (opt.foregroundAt && !(*opt.foregroundAt > *opt.backgroundAt)) {
+    std::fprintf(stderr, "--foreground-at: %g s is not after --background-at %g s\n", *opt.foregroundAt,
+                 *opt.backgroundAt);
+    return 2;
+  }
+  if (!size.empty()) ParseSize(size, opt.width, opt.height);
 
   // The run is counted in frames: seconds over the step must fit the count.
   if (opt.seconds && !(*opt.seconds / (opt.stepMs / 1000.0) < 0x1p64)) {

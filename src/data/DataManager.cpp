@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 
 namespace mk {
 
@@ -66,6 +67,12 @@ void DataManager::OnApplicationQuit() {
   if (Instance() == this) Save();
 }
 
+void DataManager::OnApplicationPause(bool paused) {
+  if (!paused || Instance() != this) return;
+  Save();
+  Preferences::Get().Save();
+}
+
 std::shared_ptr<StageData> DataManager::CurrentStage() const {
   return stagesAsset ? stagesAsset->Current() : nullptr;
 }
@@ -113,6 +120,7 @@ void DataManager::Save() {
   log::Info("ConvertData in " + Millis(started) + "ms");
   FileExtend::SaveData("GameData", *gameData);
   log::Info("SaveData in " + Millis(started) + "ms");
+  if (Trace::On()) Trace::Line("save").Str("file", "GameData.gd").Int("stages", static_cast<int64_t>(gameData->stages->size()));
 }
 
 void DataManager::ResetData() {

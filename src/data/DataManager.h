@@ -3,8 +3,8 @@
 // picture catalogue, the tunable settings and the save graph. When it first
 // runs it loads the save file, merges the saved stages into the catalogue,
 // starts the remote-configuration bootstrap and tells the game the data is
-// ready. It saves when told to (a finished step, a won level) and when the
-// app quits. Reached through its single instance.
+// ready. It saves when told to (a finished step, a won level), when the
+// app goes to the background and when it quits. Reached through its single instance.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,8 +64,10 @@ class DataManager : public LazySingleton<DataManager> {
 
   static void Describe(Fields<DataManager>& f);
 
-  // Quitting saves; pausing does not.
+  // Quitting saves, and so does going to the background: a phone may kill
+  // a backgrounded app without another word. The preferences go with it.
   void OnApplicationQuit() override;
+  void OnApplicationPause(bool paused) override;
 
  protected:
   void Awake() override;

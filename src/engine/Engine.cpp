@@ -100,7 +100,8 @@ void Engine::Frame(double realDelta) {
   // scaled delta = real x time scale, the real part capped so a stall does
   // not jump the game forward.
   if (!(realDelta > 0)) realDelta = 0;  // also NaN
-  const double gameDelta = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  const double gameDelta =
+      inBackground_ ? 0.0 : std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
   time_.frameCount++;
   time_.unscaledDeltaTime = static_cast<float>(realDelta);
   time_.deltaTime = static_cast<float>(gameDelta);
@@ -174,10 +175,18 @@ void Engine::SendApplicationFocus(bool focus) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  // A phone says it twice over; a window may be restored that was never minimised.
+  if (paused == inBackground_) return;
+  inBackground_ = paused;
+  // The rest of a frame that goes to the background moves nothing in game time.
+  if (paused) time_.deltaTime = 0;
+  log::Info(paused ? "[Engine] the app goes to the background" : "[Engine] the app comes back to the foreground");
+  if (Trace::On()) Trace::Line("app").Str("event", paused ? "background" : "foreground").Num("gameTime", time_.time);
   // Its own list: these may arrive while a frame phase walks frameList_.
   const std::vector<Component*> list = scene_->OrderedComponents();
   for (Component* c : list)
     if (c->live_) scene_->Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  if (Trace::On()) Trace::Line("app").Str("event", paused ? "background done" : "foreground done").Num("gameTime", time_.time);
 }
 
 void Engine::SendApplicationQuit() {

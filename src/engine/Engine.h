@@ -78,7 +78,14 @@ class Engine {
 
   // Application callbacks to every live component.
   void SendApplicationFocus(bool focus);
+  // Going to the background (true) and coming back (false): the one path a
+  // phone's will-enter-background, a minimised window and a headless run's
+  // schedule all take. Each component hears OnApplicationPause before it
+  // returns (a phone may kill a backgrounded app with no further callback,
+  // so savers write there); a repeat of the present state does nothing.
+  // While in the background no scaled game time passes; real time goes on.
   void SendApplicationPause(bool paused);
+  bool inBackground() const { return inBackground_; }
   void SendApplicationQuit();
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -133,6 +140,7 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   uint64_t nextRoutineId_ = 1;
   bool quitRequested_ = false;
+  bool inBackground_ = false;
   Engine* previous_ = nullptr;
   std::shared_ptr<MainThreadQueue> mainThread_;
   std::vector<std::unique_ptr<EngineModule>> modules_;  // by slot

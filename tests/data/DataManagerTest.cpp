@@ -241,6 +241,28 @@ TEST_F(DataManagerTest, ASaveHoldsTheCatalogueRecordsOfTheUnlockedStagesWithAllT
   EXPECT_EQ(ReadSave()->stages->size(), 4u);
 }
 
+// A phone may kill a backgrounded app without another callback: the save
+// and the preferences are on disk before the background event returns.
+TEST_F(DataManagerTest, GoingToTheBackgroundWritesTheSaveAndThePreferences) {
+  auto stages = Catalogue(3);
+  Make(stages);
+  Frames(1);
+  stages->list[1]->isUnlocked = true;
+  Preferences::Get().SetInt("rate", 1);
+  engine->SendApplicationPause(true);
+  auto written = ReadSave();
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->stages->size(), 2u);
+  auto prefs = ReadFile(Preferences::Get().path());
+  ASSERT_TRUE(prefs);
+  EXPECT_NE(std::string(prefs->begin(), prefs->end()).find("\"rate\""), std::string::npos);
+
+  // Coming back writes nothing.
+  fs::remove(save);
+  engine->SendApplicationPause(false);
+  EXPECT_FALSE(fs::exists(save));
+}
+
 TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
   WriteText(save, "not a save file");
   auto stages = Catalogue(3);

@@ -196,8 +196,6 @@ void Input::HandleEvent(const SDL_Event& e) {
 }
 
 void Input::SetPaused(bool paused) {
-  if (paused_ == paused) return;
-  paused_ = paused;
   // A finger cannot stay down across the background, and its lift may never arrive.
   if (paused && held_) CancelPress();
   if (engine_) engine_->SendApplicationPause(paused);

@@ -146,7 +146,6 @@ class Input {
   bool beyondThreshold_ = false;
   bool hasFinger_ = false;
   long long activeFinger_ = 0;  // SDL finger id of the pointer's touch while hasFinger_
-  bool paused_ = false;
 
   // The sink registration that took the current press, if one did.
   UiHookId sink_ = 0;
