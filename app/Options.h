@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mk {
 class Engine;
@@ -34,6 +35,8 @@ struct Options {
   // The app goes to the background and comes back at these run seconds, as
   // a phone's lifecycle would send it (mostly for headless runs).
   std::optional<double> backgroundAt, foregroundAt;
+  // Presses of the back key at these run seconds.
+  std::vector<double> backAt;
   // Window (or headless image) size in pixels; 0 keeps the portrait reference.
   int width = 0, height = 0;
 

@@ -179,6 +179,16 @@ int RunEngine(const Options& opt, bool headless, double step) {
       }
     });
   }
+  if (!opt.backAt.empty()) {
+    std::vector<double> presses = opt.backAt;
+    std::sort(presses.begin(), presses.end());
+    engine.AddSystem(FramePhase::PlatformEvents, [&engine, presses, next = size_t{0}]() mutable {
+      while (next < presses.size() && engine.time().unscaledTime + 1e-9 >= presses[next]) {
+        ++next;
+        engine.SendBackKey();
+      }
+    });
+  }
   InstallUiBridge();
   // The player closes adverts in a window; headless they close by themselves.
   Simulators::SetInteractive(!headless);

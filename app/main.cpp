@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
   cli.add_option("--foreground-at", opt.foregroundAt, "Bring it back at this many run seconds")
       ->check(kFinite & CLI::NonNegativeNumber)
       ->needs(backgroundOpt);
+  cli.add_option("--back-at", opt.backAt, "Press the back key at this many run seconds (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check(kFinite & CLI::NonNegativeNumber);
   std::string size;
   cli.add_option("--size", size, "Window or headless image size in pixels, WxH (e.g. 1080x2400)")->check(kSize);
 

@@ -120,7 +120,7 @@ void DataManager::Save() {
   log::Info("ConvertData in " + Millis(started) + "ms");
   FileExtend::SaveData("GameData", *gameData);
   log::Info("SaveData in " + Millis(started) + "ms");
-  if (Trace::On()) Trace::Line("save").Str("file", "GameData.gd").Int("stages", static_cast<int64_t>(gameData->stages->size()));
+  if (Trace::On()) Trace::Line("savefile").Str("file", "GameData.gd").Int("stages", static_cast<int64_t>(gameData->stages->size()));
 }
 
 void DataManager::ResetData() {

@@ -58,6 +58,9 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // The back key (a phone's back, Escape on a desktop): whoever keeps the
+  // screens decides what it closes.
+  virtual void OnBackKey() {}
 
  private:
   friend class GameObject;

@@ -189,6 +189,12 @@ void Engine::SendApplicationPause(bool paused) {
   if (Trace::On()) Trace::Line("app").Str("event", paused ? "background done" : "foreground done").Num("gameTime", time_.time);
 }
 
+void Engine::SendBackKey() {
+  const std::vector<Component*> list = scene_->OrderedComponents();
+  for (Component* c : list)
+    if (c->live_) scene_->Call(*c, &Component::OnBackKey, "OnBackKey");
+}
+
 void Engine::SendApplicationQuit() {
   const std::vector<Component*> list = scene_->OrderedComponents();
   for (Component* c : list)

@@ -87,6 +87,8 @@ class Engine {
   void SendApplicationPause(bool paused);
   bool inBackground() const { return inBackground_; }
   void SendApplicationQuit();
+  // A press of the back key, to every live component.
+  void SendBackKey();
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

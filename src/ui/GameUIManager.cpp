@@ -15,9 +15,11 @@
 #include "engine/Trace.h"
 #include "engine/content/Describe.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameServices.h"
 #include "ui/UIHome.h"
+#include "ui/UIIngame.h"
 #include "ui/UIListLevel.h"
 #include "ui/UIPopups.h"
 #include "ui/panels/UIAnimation.h"
@@ -152,6 +154,10 @@ void GameUIManager::DataLoaded() {
 }
 
 void GameUIManager::Update() {
+  if (backPending_ && !AnyPanelMoving()) {
+    backPending_ = false;
+    HandleBack();
+  }
   if (!isSplashLoading) return;
   time += static_cast<float>(Time::deltaTime()) / std::max(totalLoadTime, 0.001f);
   const float percent = minPercent + (maxPercent - minPercent) * std::clamp(time, 0.f, 1.f);
@@ -300,6 +306,94 @@ void GameUIManager::WinLevel(const EventParam&) {
                       },
                       true)
       .SetTarget(*this);
+}
+
+}  // namespace mk
+
+namespace mk {
+
+namespace {
+void NoteBack(const char* action, const char* panel = nullptr) {
+  if (!Trace::On()) return;
+  Trace::Line line("back");
+  line.Str("action", action);
+  if (panel) line.Str("panel", panel);
+}
+
+bool Shown(UIAnimation* a) { return a && a->gameObject().activeInHierarchy() && a->Status() == UIAnimStatus::IsShow; }
+bool Shown(UICore* p) { return p && Shown(p->anim()); }
+// Pressed as the player would: a hidden or disabled button does nothing.
+bool PressIfThere(Button* b) {
+  if (!b || !b->gameObject().activeInHierarchy() || !b->IsInteractable()) return false;
+  b->Press();
+  return true;
+}
+}  // namespace
+
+bool GameUIManager::AnyPanelMoving() {
+  UICore* cores[] = {UIHome_.Get(), UIListLevel_.Get(), UISetting.Get(), UIPopupLanguage.Get(), UIPopupRate.Get()};
+  for (UICore* c : cores)
+    if (c && c->anim() && c->anim()->IsAnimation()) return true;
+  if (UIAnimation* a = UIPopupInternet.Get(); a && a->IsAnimation()) return true;
+  return false;
+}
+
+void GameUIManager::OnBackKey() {
+  // One press waits for the panel that moves; more presses meanwhile add nothing.
+  if (AnyPanelMoving()) {
+    if (!backPending_) NoteBack("wait");
+    backPending_ = true;
+    return;
+  }
+  HandleBack();
+}
+
+void GameUIManager::HandleBack() {
+  // The loading splash and a full-screen advert (the game's time stands
+  // still under one) keep the screen; the advert closes by its own button.
+  if (UISplash* splash = UISplash_.Get(); splash && splash->gameObject().activeInHierarchy()) return NoteBack("none", "UISplash");
+  if (Time::timeScale() == 0) return NoteBack("none", "advert");
+
+  // Topmost first: each popup can open over the ones after it.
+  if (UIAnimation* internet = UIPopupInternet.Get(); Shown(internet)) {
+    // Its only way out is a connection: back checks again, as Retry does.
+    if (auto* popup = internet->gameObject().GetComponent<mk::UIPopupInternet>()) popup->CheckInternet();
+    return NoteBack("retry", "UIPopupInternet");
+  }
+  if (Shown(UIPopupRate.Get())) {
+    // No rating: closed as it came, with its medium rectangle.
+    auto* rate = static_cast<mk::UIPopupRate*>(UIPopupRate.Get());
+    if (!rate->pending()) {
+      rate->Hide();
+      GameServices::Ads().HideMREC();
+      SoundManager::Play("Button");
+    }
+    return NoteBack("close", "UIPopupRate");
+  }
+  if (Shown(UIPopupLanguage.Get())) {
+    auto* language = static_cast<mk::UIPopupLanguage*>(UIPopupLanguage.Get());
+    if (!PressIfThere(language->btnBack.Get())) EventDispatcher::Instance()->PostEvent(EventID::HideLanguage);
+    return NoteBack("close", "UIPopupLanguage");
+  }
+  if (Shown(UISetting.Get())) {
+    auto* setting = static_cast<mk::UISetting*>(UISetting.Get());
+    if (!PressIfThere(setting->btnBack.Get())) EventDispatcher::Instance()->PostEvent(EventID::HideSetting);
+    return NoteBack("close", "UISetting");
+  }
+  if (mk::UIListLevel* list = UIListLevel_.Get(); Shown(list)) {
+    // Without its back button (the last stage is current) the grid stays, as it would for a tap.
+    if (PressIfThere(list->btnBack.Get())) return NoteBack("close", "UIListLevel");
+    return NoteBack("none", "UIListLevel");
+  }
+  if (UIHome* home = UIHome_.Get(); home && home->gameObject().activeInHierarchy() && home->state() != UIAnimStatus::IsHide)
+    return NoteBack("none", "UIHome");
+  if (UIIngame* hud = gameObject().scene().FindObjectOfType<UIIngame>(); hud && hud->gameObject().activeInHierarchy()) {
+    // The special step's question waits for its answer.
+    if (GameObject* ask = hud->popupAsk.Get(); ask && ask->activeInHierarchy()) return NoteBack("none", "popupAsk");
+    if (PressIfThere(hud->btnHome.Get())) return NoteBack("home", "UIIngame");
+    return NoteBack("none", "UIIngame");
+  }
+  NoteBack("none");
 }
 
 }  // namespace mk

@@ -54,6 +54,10 @@ class GameUIManager : public Component {
   void OnDestroy() override;
   void Update() override;
   void OnApplicationFocus(bool focus) override;
+  // The back key closes the topmost popup or panel as its own button would;
+  // on a level with nothing open it is the HUD's home button; on home it
+  // does nothing. A press while a panel moves waits for it to stop.
+  void OnBackKey() override;
 
  private:
   // Panels the scene left empty, by type (the popups come from prefabs).
@@ -75,7 +79,11 @@ class GameUIManager : public Component {
   void ShowSplash(const EventParam&);
   void HideSplashHandler(const EventParam&);
 
+  bool AnyPanelMoving();
+  void HandleBack();
+
   std::vector<EventConnection> connections_;
+  bool backPending_ = false;
   int dataLoadedHandle_ = 0;
   bool levelStarted_ = false;  // a level was started before home came up
 };

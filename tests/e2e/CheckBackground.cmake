@@ -2,9 +2,10 @@ cmake_minimum_required(VERSION 3.25)
 # A headless level run that goes to the background and comes back: the save
 # is written while the background event is handled (between its two trace
 # lines) and is on disk; no game time passes while away; the return is traced.
+# Back on the level, a back press is the HUD's home button.
 # -DMAKEOVER=...
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
-execute_process(COMMAND "${MAKEOVER}" --headless --level 0 --seconds 4 --background-at 1.5 --foreground-at 3
+execute_process(COMMAND "${MAKEOVER}" --headless --level 0 --seconds 8 --background-at 1.5 --foreground-at 3 --back-at 7
                         --data-dir "${WORK}/data" --trace "${WORK}/trace.jsonl"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)
@@ -24,7 +25,7 @@ foreach(line IN LISTS lines)
     list(APPEND seen "${event}")
     set(game_${event} "${game}")
     set(t_${event} "${t}")
-  elseif(type STREQUAL "save" AND seen STREQUAL "background")
+  elseif(type STREQUAL "savefile" AND seen STREQUAL "background")
     string(JSON file ERROR_VARIABLE nofile GET "${line}" file)
     if(file STREQUAL "GameData.gd")
       list(APPEND seen "save")
@@ -39,5 +40,10 @@ if(NOT t_background VERSION_EQUAL 1.5 OR NOT t_foreground VERSION_EQUAL 3)
 endif()
 if(NOT game_background STREQUAL game_foreground)
   e2e_fail("game time went from ${game_background} to ${game_foreground} s in the background")
+endif()
+file(READ "${WORK}/trace.jsonl" trace)
+string(FIND "${trace}" "\"type\":\"back\",\"action\":\"home\",\"panel\":\"UIIngame\"" at)
+if(at LESS 0)
+  e2e_fail("the back press at 7 s (the splash, frozen while away, gone at 6.5 s) did not take the level home:\n${trace}")
 endif()
 e2e_done()

@@ -2,6 +2,7 @@
 // of the navigation, the HUD's item bar and win controls, home and the
 // level grid. Adverts, analytics and the network are fakes.
 #include "../game/GameFixture.h"
+#include "TraceCapture.h"
 #include "ads/AdComponentTypes.h"
 #include "audio/AudioManagerTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -400,6 +401,129 @@ TEST_F(GameScreensTest, TheLevelGridShowsLocksScrollsToTheCurrentLevelAndHasNoBa
   DataManager::Instance()->SetCurrentStage(Stages().list.back());
   list->Show();
   EXPECT_FALSE(Active(list->btnBack));
+}
+
+// What each back press did, as the trace tells it: "action panel".
+std::vector<std::string> BackLines(const TraceCapture& trace) {
+  std::vector<std::string> out;
+  for (auto& l : trace.OfType("back")) out.push_back(l.value("action", "") + " " + l.value("panel", ""));
+  return out;
+}
+
+TEST_F(GameScreensTest, TheBackKeyClosesTheTopmostPopupAsItsButtonWouldAndDoesNothingOnHome) {
+  TraceCapture trace;
+  LoadGame();
+  engine->SendBackKey();  // the loading splash stays
+  Seconds(6);
+  ASSERT_FALSE(SplashUp());
+  ASSERT_EQ(home->state(), UIAnimStatus::IsShow);
+  auto& hideSetting = Listen(EventID::HideSetting);
+  auto& hideLanguage = Listen(EventID::HideLanguage);
+  auto& hideList = Listen(EventID::HideListLevel);
+  auto& showHome = Listen(EventID::ShowHome);
+  auto back = [&] {
+    engine->SendBackKey();
+    Seconds(1);
+  };
+
+  back();
+  EXPECT_EQ(home->state(), UIAnimStatus::IsShow);
+  Post(EventID::ShowSetting);
+  Seconds(1);
+  Post(EventID::ShowLanguage);
+  Seconds(1);
+  back();
+  EXPECT_EQ(hideLanguage.size(), 1u);
+  EXPECT_EQ(nav->UIPopupLanguage->state(), UIAnimStatus::IsHide);
+  EXPECT_EQ(nav->UISetting->state(), UIAnimStatus::IsShow) << "only the topmost closes";
+  back();
+  EXPECT_EQ(hideSetting.size(), 1u);
+  EXPECT_EQ(nav->UISetting->state(), UIAnimStatus::IsHide);
+  Post(EventID::ShowListLevel);
+  Seconds(1);
+  back();
+  EXPECT_EQ(hideList.size(), 1u);
+  EXPECT_EQ(list->state(), UIAnimStatus::IsHide);
+  back();
+  EXPECT_TRUE(showHome.empty());
+  EXPECT_EQ(home->state(), UIAnimStatus::IsShow);
+  EXPECT_EQ(BackLines(trace), (std::vector<std::string>{"none UISplash", "none UIHome", "close UIPopupLanguage",
+                                                        "close UISetting", "close UIListLevel", "none UIHome"}));
+}
+
+TEST_F(GameScreensTest, OnALevelTheBackKeyIsTheHudsHomeButtonOnceNothingIsOpen) {
+  TraceCapture trace;
+  LoadGame();
+  Seconds(6);
+  Post(EventID::InitLevel);
+  Seconds(3);
+  ASSERT_EQ(home->state(), UIAnimStatus::IsHide);
+  ASSERT_TRUE(Active(hud->btnHome));
+  auto& showHome = Listen(EventID::ShowHome);
+  Post(EventID::ShowListLevel);
+  Seconds(1);
+  engine->SendBackKey();
+  Seconds(1);
+  EXPECT_TRUE(showHome.empty()) << "the level grid over the HUD closes first";
+  EXPECT_EQ(list->state(), UIAnimStatus::IsHide);
+  const int mrecHides = ads->Count("HideMREC");
+  engine->SendBackKey();
+  Seconds(1);
+  EXPECT_EQ(showHome.size(), 1u);
+  EXPECT_EQ(ads->Count("HideMREC"), mrecHides + 1) << "as the home button does";
+  EXPECT_EQ(home->state(), UIAnimStatus::IsShow);
+  EXPECT_EQ(BackLines(trace), (std::vector<std::string>{"close UIListLevel", "home UIIngame"}));
+}
+
+TEST_F(GameScreensTest, TheBackKeyDeclinesTheRateOfferAndRetriesTheConnectionOnTheNoInternetPopup) {
+  auto net = std::make_unique<FakeNetwork>();
+  FakeNetwork* network = net.get();
+  network->value = NetworkReachability::NotReachable;
+  Platform::SetNetwork(std::move(net));
+  LoadGame();
+  Seconds(6);
+  auto* internet = nav->UIPopupInternet.Get();
+  ASSERT_TRUE(internet);
+  Post(EventID::InternetConnection, false);
+  Seconds(1);
+  ASSERT_EQ(internet->Status(), UIAnimStatus::IsShow);
+  engine->SendBackKey();
+  Seconds(1);
+  EXPECT_EQ(internet->Status(), UIAnimStatus::IsShow) << "no way past it without a connection";
+  network->value = NetworkReachability::ReachableViaLocalAreaNetwork;
+  engine->SendBackKey();
+  Seconds(1);
+  EXPECT_EQ(internet->Status(), UIAnimStatus::IsHide);
+
+  auto* rate = nav->UIPopupRate.Get();
+  ASSERT_TRUE(rate);
+  rate->Show();
+  Seconds(1);
+  const int mrecHides = ads->Count("HideMREC");
+  engine->SendBackKey();
+  Seconds(1);
+  EXPECT_EQ(rate->state(), UIAnimStatus::IsHide);
+  EXPECT_EQ(ads->Count("HideMREC"), mrecHides + 1);
+  EXPECT_FALSE(Preferences::Get().HasKey("rate")) << "closing is no rating: the offer may come again";
+}
+
+TEST_F(GameScreensTest, BackPressesDuringAPanelsAnimationAreHandledOnceAfterIt) {
+  TraceCapture trace;
+  LoadGame();
+  Seconds(6);
+  auto& hideSetting = Listen(EventID::HideSetting);
+  Post(EventID::ShowSetting);
+  Frames(2);
+  ASSERT_EQ(nav->UISetting->state(), UIAnimStatus::IsAnimationShow);
+  engine->SendBackKey();
+  Frames(1);
+  engine->SendBackKey();
+  EXPECT_TRUE(hideSetting.empty());
+  Seconds(2);
+  EXPECT_EQ(hideSetting.size(), 1u);
+  EXPECT_EQ(nav->UISetting->state(), UIAnimStatus::IsHide);
+  EXPECT_EQ(home->state(), UIAnimStatus::IsShow) << "the second press did not go on to anything else";
+  EXPECT_EQ(BackLines(trace), (std::vector<std::string>{"wait ", "close UISetting"}));
 }
 
 }  // namespace

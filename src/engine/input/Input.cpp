@@ -155,6 +155,13 @@ void Input::HandleEvent(const SDL_Event& e) {
         default: break;
       }
       break;
+    case SDL_KEYDOWN:
+      // A phone's back key, or Escape on a desktop; a held key says it once.
+      if (!e.key.repeat && engine &&
+          (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE ||
+           e.key.keysym.sym == SDLK_AC_BACK))
+        engine->SendBackKey();
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Synthetic mouse events from touches would double every press.

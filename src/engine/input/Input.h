@@ -2,7 +2,8 @@
 // One pointer from mouse and touch (multi-touch off: only the first finger
 // counts), its per-frame state, and the routing of press, drag and release
 // to the topmost hit. Polled at the engine's platform-events phase, which
-// also turns window events into quit, focus and pause callbacks. Owned by
+// also turns window events into quit, focus and pause callbacks and the
+// back key (AC Back, Escape) into OnBackKey. Owned by
 // the app or the test and installed on one engine; either may go first.
 // Main thread.
 #include <cstdint>

@@ -145,7 +145,29 @@ class AppEvents : public Component {
   std::vector<std::string> seen;
   void OnApplicationFocus(bool focus) override { seen.push_back(focus ? "focus" : "blur"); }
   void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+  void OnBackKey() override { seen.push_back("back"); }
 };
+
+SDL_Event Key(SDL_Scancode scancode, SDL_Keycode sym, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = sym;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+TEST_F(InputTest, APhonesBackKeyAndEscapeAreTheBackKeyOncePerPress) {
+  auto* app = Create("App")->AddComponent<AppEvents>();
+  input.HandleEvent(Key(SDL_SCANCODE_AC_BACK, SDLK_AC_BACK));
+  input.HandleEvent(Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE));
+  input.HandleEvent(Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true));  // held down
+  input.HandleEvent(Key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE));
+  SDL_Event up = Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  up.type = SDL_KEYUP;
+  input.HandleEvent(up);
+  EXPECT_EQ(app->seen, (std::vector<std::string>{"back", "back"}));
+}
 
 SDL_Event Window(Uint8 what) {
   SDL_Event e{};
