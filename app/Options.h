@@ -33,8 +33,9 @@ struct Options {
   bool seedGiven = false;
   std::string trace;  // JSON-lines trace of the run, when set
   // The app goes to the background and comes back at these run seconds, as
-  // a phone's lifecycle would send it (mostly for headless runs).
-  std::optional<double> backgroundAt, foregroundAt;
+  // a phone's lifecycle would send it (mostly for headless runs): the i-th
+  // return follows the i-th leave; a last leave may have none.
+  std::vector<double> backgroundAt, foregroundAt;
   // Presses of the back key at these run seconds.
   std::vector<double> backAt;
   // Window (or headless image) size in pixels; 0 keeps the portrait reference.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <algorithm>
 
 #include "Run.h"
@@ -163,20 +165,17 @@ int RunEngine(const Options& opt, bool headless, double step) {
     if (kind == ToolSounds::Kind::Effect) SoundManager::Play(name);
     else SoundManager::PlayBattle(name, loop);
   });
-  if (opt.backgroundAt) {
+  if (!opt.backgroundAt.empty()) {
     // After the input's poll, in the same phase a phone's event would arrive.
-    const double leave = *opt.backgroundAt;
-    const std::optional<double> back = opt.foregroundAt;
-    engine.AddSystem(FramePhase::PlatformEvents, [&engine, leave, back, done = 0]() mutable {
-      const double now = engine.time().unscaledTime + 1e-9;
-      if (done == 0 && now >= leave) {
-        done = 1;
-        engine.SendApplicationPause(true);
-      }
-      if (done == 1 && back && now >= *back) {
-        done = 2;
-        engine.SendApplicationPause(false);
-      }
+    // Leaves and returns alternate (checked with the command line).
+    std::vector<std::pair<double, bool>> changes;
+    for (size_t i = 0; i < opt.backgroundAt.size(); ++i) {
+      changes.push_back({opt.backgroundAt[i], true});
+      if (i < opt.foregroundAt.size()) changes.push_back({opt.foregroundAt[i], false});
+    }
+    engine.AddSystem(FramePhase::PlatformEvents, [&engine, changes, next = size_t{0}]() mutable {
+      while (next < changes.size() && engine.time().unscaledTime + 1e-9 >= changes[next].first)
+        engine.SendApplicationPause(changes[next++].second);
     });
   }
   if (!opt.backAt.empty()) {

@@ -92,9 +92,13 @@ int main(int argc, char** argv) {
   auto* seedOpt = cli.add_option("--seed", opt.seed,
                                  "Seed of the bot's choices (--autoplay) and of the simulated services' rolls");
   auto* backgroundOpt = cli.add_option("--background-at", opt.backgroundAt,
-                                       "Send the app to the background at this many run seconds")
+                                       "Send the app to the background at this many run seconds (repeatable)")
+                            ->expected(1)
+                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                             ->check(kFinite & CLI::NonNegativeNumber);
-  cli.add_option("--foreground-at", opt.foregroundAt, "Bring it back at this many run seconds")
+  cli.add_option("--foreground-at", opt.foregroundAt, "Bring it back at this many run seconds (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(kFinite & CLI::NonNegativeNumber)
       ->needs(backgroundOpt);
   cli.add_option("--back-at", opt.backAt, "Press the back key at this many run seconds (repeatable)")
@@ -156,10 +160,26 @@ int main(int argc, char** argv) {
     opt.level = first;
     opt.lastLevel = last;
   }
-  if (opt.foregroundAt && !(*opt.foregroundAt > *opt.backgroundAt)) {
-    std::fprintf(stderr, "--foreground-at: %g s is not after --background-at %g s\n", *opt.foregroundAt,
-                 *opt.backgroundAt);
+  // Leave, return, leave, return…: each later than the one before.
+  if (opt.foregroundAt.size() > opt.backgroundAt.size()) {
+    std::fprintf(stderr, "--foreground-at: more returns than --background-at leaves\n");
     return 2;
+  }
+  for (size_t i = 0; i < opt.backgroundAt.size(); ++i) {
+    const double leave = opt.backgroundAt[i];
+    if (i > 0 && !(leave > opt.foregroundAt[i - 1])) {
+      std::fprintf(stderr, "--background-at: %g s is not after the return at %g s before it\n", leave,
+                   opt.foregroundAt[i - 1]);
+      return 2;
+    }
+    if (i < opt.foregroundAt.size() && !(opt.foregroundAt[i] > leave)) {
+      std::fprintf(stderr, "--foreground-at: %g s is not after --background-at %g s\n", opt.foregroundAt[i], leave);
+      return 2;
+    }
+    if (i + 1 < opt.backgroundAt.size() && i >= opt.foregroundAt.size()) {
+      std::fprintf(stderr, "--background-at: %g s leaves again without a return in between\n", opt.backgroundAt[i + 1]);
+      return 2;
+    }
   }
   if (!size.empty()) ParseSize(size, opt.width, opt.height);
 

@@ -2,7 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # A headless level run that goes to the background and comes back: the save
 # is written while the background event is handled (between its two trace
 # lines) and is on disk; no game time passes while away; the return is traced.
-# Back on the level, a back press is the HUD's home button.
+# Back on the level, a back press is the HUD's home button. Then the game
+# from its start, away twice: the first return after start-up shows no
+# app-open advert, the second does (placement application_pause).
 # -DMAKEOVER=...
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
 execute_process(COMMAND "${MAKEOVER}" --headless --level 0 --seconds 8 --background-at 1.5 --foreground-at 3 --back-at 7
@@ -45,5 +47,31 @@ file(READ "${WORK}/trace.jsonl" trace)
 string(FIND "${trace}" "\"type\":\"back\",\"action\":\"home\",\"panel\":\"UIIngame\"" at)
 if(at LESS 0)
   e2e_fail("the back press at 7 s (the splash, frozen while away, gone at 6.5 s) did not take the level home:\n${trace}")
+endif()
+
+execute_process(COMMAND "${MAKEOVER}" --headless --seconds 13 --background-at 7 --foreground-at 8
+                        --background-at 10 --foreground-at 11 --data-dir "${WORK}/game" --trace "${WORK}/game.jsonl"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  e2e_fail("makeover (the game) exited with ${rc}:\n${out}${err}")
+endif()
+file(STRINGS "${WORK}/game.jsonl" lines)
+set(seen "")
+foreach(line IN LISTS lines)
+  string(JSON type ERROR_VARIABLE bad GET "${line}" type)
+  if(type STREQUAL "app")
+    string(JSON event GET "${line}" event)
+    list(APPEND seen "${event}")
+  elseif(type STREQUAL "ad")
+    string(JSON placement GET "${line}" placement)
+    string(JSON op GET "${line}" op)
+    if(placement STREQUAL "application_pause" AND op STREQUAL "show")
+      list(APPEND seen "app-open advert")
+    endif()
+  endif()
+endforeach()
+list(FILTER seen EXCLUDE REGEX "done$")
+if(NOT seen STREQUAL "background;foreground;background;foreground;app-open advert")
+  e2e_fail("the returns and the app-open advert, in order: ${seen}")
 endif()
 e2e_done()
