@@ -1,6 +1,7 @@
 """The girl and the boy: one skeleton each, a skin per look, every treatment layer."""
 import math
 import random
+import re
 
 from face import (FACE_D, LICE, Face, add_treatment_layers, mix, smudge_d, bubbles, tone_parts, face_items)
 from palette import DARK, HAIR, LENS, OUTFITS, SHADOW, TONES, WHITE, CREAM, FOAM_RIM
@@ -258,7 +259,16 @@ def brow_parts(skel, body, color, skin):
         skel.attach("brow_r", name, file, 0, 0, 52, 18, skin=skin, scaleX=-1)
 
 
-# ---- outfits and wraps (420x490 at body (0, -105): skeleton y -350..140) ----------------------
+# ---- outfits and wraps (420 x OUTFIT_H at body (0, 140 - OUTFIT_H / 2): from skeleton y 140 down) ---
+# They are drawn to y 490 and then carried on down to OUTFIT_H, so the body never ends inside the
+# view: not in the widest zoom of a level (the win), nor on the tallest phone or a tablet.
+OUTFIT_H = 1000
+
+
+def carried_down(items):
+    """The pictures drawn to y 490 with their bottom edge moved down to OUTFIT_H."""
+    return [re.sub(r"(?<![\d.])490(?![\d.])", str(OUTFIT_H), it) for it in items]
+
 
 TOP_D = ("M0 490 L0 100 C0 55 20 38 60 30 C110 20 150 14 172 10 C185 36 235 36 248 10 C270 14 310 20 360 30 "
          "C400 38 420 55 420 100 L420 490 Z")
@@ -297,8 +307,8 @@ def cape_pictures(skel):
                  stroke("M60 300 L360 300", "#B39DDB", 14)],
     }
     for name, items in wraps.items():
-        skel.picture(f"../face/{name}.svg", svg(420, 490, items))
-        skel.attach("cape", name, f"../face/{name}.svg", 0, -105, 420, 490)
+        skel.picture(f"../face/{name}.svg", svg(420, OUTFIT_H, carried_down(items)))
+        skel.attach("cape", name, f"../face/{name}.svg", 0, 140 - OUTFIT_H / 2, 420, OUTFIT_H)
 
 
 def hair_extras(skel):
@@ -529,8 +539,8 @@ def build(body):
         brow_parts(s, body, BROW_OF[color], skin)
         kind = "top" if not boy else ("hoodie" if outfit in ("blue", "sage") else "tee")
         file = f"{kind}_{outfit}.svg"
-        s.picture(file, svg(420, 490, outfit_items(kind, outfit)))
-        s.attach("body", "shirt", file, 0, -105, 420, 490, skin=skin)
+        s.picture(file, svg(420, OUTFIT_H, carried_down(outfit_items(kind, outfit))))
+        s.attach("body", "shirt", file, 0, 140 - OUTFIT_H / 2, 420, OUTFIT_H, skin=skin)
         if not boy:
             hair_ends(s, color, skin)
         else:

@@ -20,14 +20,16 @@ FINGERS = {  # name: (x of the centre line, tip y, width, rotation in degrees, k
 
 
 def finger_d(x, tip, w, knuckle):
+    # A rounded base as well as a rounded tip: where a finger's base shows
+    # past the palm (the thumb's does) it has no square corner.
     r = w / 2
     return (f"M{x - r} {knuckle} L{x - r} {tip + r} C{x - r} {tip - r * 0.35} {x + r} {tip - r * 0.35} {x + r} {tip + r} "
-            f"L{x + r} {knuckle} Z")
+            f"L{x + r} {knuckle} C{x + r} {knuckle + r * 1.3} {x - r} {knuckle + r * 1.3} {x - r} {knuckle} Z")
 
 
 def hand_items(t):
     skin, shade = t["skin"], t["shade"]
-    items = [path("M128 800 L136 560 C136 520 120 500 110 470 L330 470 C318 500 300 520 300 560 L306 800 Z", fill=skin)]
+    items = [path("M128 800 L136 560 C136 520 116 500 104 470 L336 470 C330 500 300 520 300 560 L306 800 Z", fill=skin)]
     for name, (x, tip, w, rot, kn) in FINGERS.items():
         d = finger_d(x, tip, w, kn)
         if name == "thumb":
@@ -90,6 +92,11 @@ def nail_pictures(s):
         s.picture(f"{name}.svg", svg(60, 90, items))
 
 
+HAND_H = 530  # the hand picture's height from the canvas top
+SLEEVE_H = 800  # the sleeve from the wrist's cuff down, past the bottom of every view of a level
+FEET_BOTTOM = 1400  # the legs go on down to this canvas y, past the bottom of every view
+
+
 def hand_skeleton():
     s = Skeleton("hands", 420, 800)
     s.bone("root")
@@ -113,14 +120,18 @@ def hand_skeleton():
     for skin, tone, outfit in LOOKS:
         t = TONES[tone]
         items = hand_items(t)
-        s.picture(f"hand_{tone}.svg", svg(420, 470, items, box=(0, 0)))
-        s.attach("hand", "hand", f"hand_{tone}.svg", 0, 800 - 235 - 330, 420, 470, skin=skin)
+        # The hand turns about the wrist (y 470), so its picture goes on 60 px
+        # over the top of the arm: no gap opens at the wrist as it turns.
+        s.picture(f"hand_{tone}.svg", svg(420, HAND_H, items, box=(0, 0)))
+        s.attach("hand", "hand", f"hand_{tone}.svg", 0, 800 - HAND_H / 2 - 330, 420, HAND_H, skin=skin)
         s.picture(f"arm_{tone}.svg", svg(420, 334, items[:1], box=(0, 466)))
         s.attach("arm", "arm", f"arm_{tone}.svg", 0, 167, 420, 334, skin=skin)
         main, seam, hi = OUTFITS[outfit]
-        s.picture(f"sleeve_{outfit}.svg", svg(260, 90, [rect(0, 10, 260, 80, main, rx=18), rect(0, 10, 260, 18, hi, rx=9),
-                                                       stroke("M40 40 L40 90", seam, 4), stroke("M220 40 L220 90", seam, 4)]))
-        s.attach("sleeve", "sleeve", f"sleeve_{outfit}.svg", 7, 40, 260, 90, skin=skin)
+        # The sleeve's cuff at the wrist, the sleeve going on below the view.
+        s.picture(f"sleeve_{outfit}.svg", svg(260, SLEEVE_H, [
+            rect(0, 10, 260, SLEEVE_H - 10, main, rx=18), rect(0, 10, 260, 18, hi, rx=9),
+            stroke(f"M40 40 L40 {SLEEVE_H}", seam, 4), stroke(f"M220 40 L220 {SLEEVE_H}", seam, 4)]))
+        s.attach("sleeve", "sleeve", f"sleeve_{outfit}.svg", 7, 85 - SLEEVE_H / 2, 260, SLEEVE_H, skin=skin)
     # Nails on the finger tips; each finger has the same attachment names.
     for n, (x, tip, w, rot, kn) in FINGERS.items():
         # The nail's box centre (30, 45) sits 45 - 34 = 11 px above... place its base near the tip.
@@ -197,8 +208,8 @@ def hand_skeleton():
 # Feet: 480 x 700 canvas, y down; skeleton point = (x - 240, 700 - y). Tops of both feet, toes up.
 def foot_items(t):
     skin, shade = t["skin"], t["shade"]
-    d = ("M72 700 L76 540 C62 470 38 380 36 262 C34 172 70 122 128 120 C188 118 216 164 214 252 "
-         "C212 360 192 460 180 540 L184 700 Z")
+    d = (f"M72 {FEET_BOTTOM} L76 540 C62 470 38 380 36 262 C34 172 70 122 128 120 C188 118 216 164 214 252 "
+         f"C212 360 192 460 180 540 L184 {FEET_BOTTOM} Z")
     items = [path(d, fill=skin)]
     toes = [(182, 114, 28, 34), (142, 98, 19, 23), (108, 102, 17, 21), (78, 116, 15, 19), (54, 140, 13, 16)]
     for x, y, rx, ry in toes:
@@ -220,10 +231,11 @@ def feet_skeleton():
         s.slot(f"drawing_{side}", f"foot_{side}")
     for skin, tone, _ in LOOKS:
         items, toes = foot_items(TONES[tone])
-        s.picture(f"foot_{tone}.svg", svg(250, 640, items, box=(0, 60)))
-        # The foot picture spans canvas x 0..250 (centre 125) and y 60..700 (centre 380).
-        s.attach("foot_l", "foot", f"foot_{tone}.svg", 0, 700 - 380, 250, 640, skin=skin)
-        s.attach("foot_r", "foot", f"foot_{tone}.svg", 0, 700 - 380, 250, 640, skin=skin, scaleX=-1)
+        # The foot picture spans canvas x 0..250 (centre 125) and y 60..FEET_BOTTOM.
+        h = FEET_BOTTOM - 60
+        s.picture(f"foot_{tone}.svg", svg(250, h, items, box=(0, 60)))
+        s.attach("foot_l", "foot", f"foot_{tone}.svg", 0, 700 - (60 + h / 2), 250, h, skin=skin)
+        s.attach("foot_r", "foot", f"foot_{tone}.svg", 0, 700 - (60 + h / 2), 250, h, skin=skin, scaleX=-1)
     _, toes = foot_items(TONES["light"])
 
     def nails(fill, hi=None):
