@@ -39,6 +39,10 @@ BODIES = {
     "hands": dict(skeleton="skeletons/hands/hands.json", pos=(0.0, -4.9), scale=0.75),
     "feet": dict(skeleton="skeletons/feet/feet.json", pos=(0.0, -4.3), scale=0.8),
 }
+# The win's zoom (about the origin), relative to the screen fit's camera: the finished look
+# framed from the hair to the chest (the hand from the fingertips to the cuff), as the
+# thumbnails show it.
+WIN_ZOOM = 1.5
 # Zoom centres in skeleton pixels.
 FOCUS = {"face": (0, 290), "eyes": (0, 330), "mouth": (0, 240), "hair": (0, 410), "ends": (0, 160),
          "facepaint": (78, 274), "nails": (-20, 600), "palm": (0, 420), "arm": (0, 180), "foot_l": (-60, 420),
@@ -288,8 +292,9 @@ def build_treatment(t, body):
         papers = [{"front": "sprites/book/wax_strip_front.svg", "back": "sprites/book/wax_strip_back.svg"}]
         x, y, w, h = slot_centre(body, "arm_wax")
         wx, wy = world(body, x, y)
-        # The canvas is 1080 × 1920 over the 5.4 × 9.6 view: 200 canvas units a world unit.
-        book = obj("Area1", (wx * 200, wy * 200), [
+        # The canvas is 1080 × 1920 over the screen fit's view at zoom 1 (a camera
+        # size of 7.5, 8.4375 × 15 units, centred): 128 canvas units a world unit.
+        book = obj("Area1", (wx * 128, wy * 128), [
             {"type": "MakeupStepInfo"},
             {"type": "PageCurlBook", "pageSize": [480, 214], "papers": papers}], area_children())
         areas.append(obj("Curl", components=[
@@ -297,6 +302,8 @@ def build_treatment(t, body):
             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
             children=[book]))
         area_paths.append(base + "/Curl/Area1")
+        # The strip is peeled off: it goes with the step.
+        hide_final.append(base + "/Curl")
     elif kind == "CUCUMBER":
         bell = "sprites/playground/bell.svg"
         countdown = obj("Countdown", (focus[0], focus[1] + 1.1), [
@@ -343,7 +350,7 @@ def level_shell(name, body, skin, records, steps, tools, special=False):
     b = BODIES[body]
     root = {"name": name, "components": [{
         "type": "LevelMakeUp", "stepDatas": records, "character": "Character",
-        "finishAnim": anim_ref(b["skeleton"], "finish"), "fadeWin": "Fade"}]}
+        "finishAnim": anim_ref(b["skeleton"], "finish"), "fadeWin": "Fade", "zoomFinish": WIN_ZOOM}]}
     if special:
         root["components"][0]["hasSpecialStep"] = True
     char = {"type": "SkeletonAnimation", "skeletonData": b["skeleton"], "animationName": "idle", "loop": True,
