@@ -380,6 +380,26 @@ def finish_records(records):
     return records
 
 
+# What a treatment leaves on the skin (a popped pimple's mark, a dab of ointment), and the steps
+# that cover it when they come later in the level: a foundation, a powder, the finale's fade.
+MARKS = {"pimple_popped", "medicine"}
+COVERS = {"FOUNDATION", "SPRAY_FOUNDATION", "CUSHION", "POWDER", "FADE_SCENE"}
+
+
+def cover_marks(records):
+    """Each covering step also clears the marks the steps before it left, so the finished look is clear skin."""
+    shown = {}
+    for r in records:
+        if r["makeupStep"] in COVERS:
+            changed = {c["slotChange"] for c in r.get("changeSlot", [])}
+            clears = [{"slotChange": s, "slotAttachment": ""} for s, a in shown.items() if a in MARKS and s not in changed]
+            if clears:
+                r["changeSlot"] = r.get("changeSlot", []) + clears
+        for c in r.get("changeSlot", []):
+            shown[c["slotChange"]] = c["slotAttachment"]
+    return records
+
+
 def write_json(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -520,6 +540,7 @@ def write_levels():
                 steps.append(step)
                 tools.append(tool)
         finish_records(records)
+        cover_marks(records)
         write_json(os.path.join(CONTENT, "levels", name + ".level.json"),
                    level_shell(name, body, skin, records, steps, tools, special))
         stages.append((name, spec["background"]))
