@@ -19,7 +19,8 @@ struct EnumNames<ImageType> {
 void Image::Describe(Fields<Image>& f) {
   f.Inherit<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      // Not "type": a component's "type" names the component itself in content files.
+      .Field("imageType", &Image::type)
       .Field("border", &Image::border)
       .Field("preserveAspect", &Image::preserveAspect);
 }
