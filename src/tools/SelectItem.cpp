@@ -9,7 +9,8 @@ namespace mk {
 void SelectItem::Describe(Fields<SelectItem>& f) {
   f.Field("button", &SelectItem::button)
       .Field("rewardVideo", &SelectItem::rewardVideo)
-      .Field("thumbnail", &SelectItem::thumbnail);
+      .Field("thumbnail", &SelectItem::thumbnail)
+      .Field("selected", &SelectItem::selected);
 }
 
 }  // namespace mk

@@ -14,6 +14,7 @@ class SelectItem : public Component {
   Ref<Button> button;
   Ref<GameObject> rewardVideo;  // the mark of an item unlocked by a rewarded advert
   Ref<Image> thumbnail;
+  Ref<GameObject> selected;     // the mark of the item on show while the choice waits for confirmation
 
   static void Describe(Fields<SelectItem>& f);
 };

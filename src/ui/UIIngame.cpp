@@ -149,6 +149,14 @@ void UIIngame::Reset() {
   if (GameObject* h = hand.Get()) Tweens::KillTarget(&h->transform());
   HideItemBar();
   listSelectItemsUnlock.clear();
+  shownItem_ = -1;
+  MarkShownItem();
+}
+
+void UIIngame::MarkShownItem() {
+  for (size_t i = 0; i < btnSelectItems.size(); ++i)
+    if (SelectItem* item = btnSelectItems[i].Get())
+      if (GameObject* mark = item->selected.Get()) mark->SetActive(static_cast<int32_t>(i) == shownItem_);
 }
 
 void UIIngame::HideItemBar() {
@@ -203,6 +211,8 @@ void UIIngame::WinLevelHandler(const EventParam&) {
   if (winHandled) return;
   winHandled = true;
   isOutro = false;
+  // Whoever answered the last choice, its bar never stands over the win's buttons.
+  HideItemBar();
   SetActive(btnNext, true);
   SetActive(btnReplay, true);
   GameServices::Ads().ShowMREC("EndScreen", "EndScreen");
@@ -227,6 +237,8 @@ void UIIngame::SelectItemHandler(const EventParam& param) {
   FadeInItemBar();
   SetActive(btnNextStep, false);
   SetActive(btnReplayStep, false);
+  shownItem_ = -1;
+  MarkShownItem();
   for (size_t i = 0; i < btnSelectItems.size(); ++i)
     if (SelectItem* item = btnSelectItems[i].Get()) item->gameObject().SetActive(static_cast<int32_t>(i) < info->multipleCount);
   if (!Paid(0)) listSelectItemsUnlock.push_back(0);
@@ -255,6 +267,7 @@ void UIIngame::SelectItemHandler(const EventParam& param) {
 
 void UIIngame::SelectItemClick(int32_t index) {
   if (!Paid(index)) listSelectItemsUnlock.push_back(index);
+  shownItem_ = index;
   HideItemBar();
   Post(EventID::ChooseItem, static_cast<int>(index));
 }
@@ -263,6 +276,7 @@ void UIIngame::RequestConfirmItemHandler(const EventParam&) {
   FadeInItemBar();
   SetActive(btnNextStep, true);
   SetActive(btnReplayStep, false);
+  MarkShownItem();
   if (Button* next = btnNextStep.Get()) {
     next->onClick.RemoveAllListeners();
     next->onClick.AddListener(*this, [this] {

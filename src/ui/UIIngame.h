@@ -95,6 +95,8 @@ class UIIngame : public Component {
 
   std::vector<EventConnection> connections_;
   bool barShown_ = false;  // faded in and not yet answered
+  int32_t shownItem_ = -1;  // the item last chosen on the bar, marked while its choice is confirmed
+  void MarkShownItem();
 };
 
 }  // namespace mk

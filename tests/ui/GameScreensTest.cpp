@@ -263,8 +263,14 @@ TEST_F(GameScreensTest, PaidItemsAreChosenAgainWithoutAnAdvertUntilTheChoiceIsCo
   EXPECT_FALSE(Item(0).rewardVideo->activeSelf());
   EXPECT_FALSE(Item(1).rewardVideo->activeSelf());
   EXPECT_TRUE(Item(2).rewardVideo->activeSelf());
+  // The item on show is marked on the bar, and only that one.
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Item(i).selected->activeSelf(), i == 1) << "item " << i;
   TapItem(0);  // paid (free) items switch at once
   EXPECT_EQ(chosen.size(), 2u);
+  EventDispatcher::Instance()->PostEvent(EventID::RequestConfirmItem);
+  Seconds(0.6);
+  EXPECT_TRUE(Item(0).selected->activeSelf());
+  EXPECT_FALSE(Item(1).selected->activeSelf());
   EXPECT_EQ(ads->Count("ShowVideoReward"), 1);
 
   // A failed advert leaves the item locked.
@@ -305,11 +311,16 @@ TEST_F(GameScreensTest, ARewardedVideoClosedBeforeItsRewardEndsTheRequestWithThe
 TEST_F(GameScreensTest, TheWinShowsNextAndReplayOnceAndTheListWaitsOutTheOutro) {
   LoadGame();
   auto& lists = Listen(EventID::ShowListLevel);
+  // A choice left on the bar (confirmed by an event, not a tap) is cleared by the win.
+  EventDispatcher::Instance()->PostEvent(EventID::RequestConfirmItem);
+  Seconds(0.6);
   EventDispatcher::Instance()->PostEvent(EventID::FinishLevel);
   Tap(hud->btnListLevel.Get());
   EXPECT_TRUE(lists.empty());
   EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
   EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
+  EXPECT_EQ(hud->cgSelectItem->alpha, 0);
+  EXPECT_FALSE(hud->cgSelectItem->blocksRaycasts);
   EXPECT_TRUE(Active(hud->btnNext));
   EXPECT_TRUE(Active(hud->btnReplay));
   EXPECT_EQ(ads->Count("ShowMREC EndScreen EndScreen"), 1);
