@@ -85,14 +85,26 @@ void UIListLevel::Start() {
     });
   if (Button* b = btnSetting.Get())
     b->onClick.AddListener(*this, [] { EventDispatcher::Instance()->PostEvent(EventID::ShowSetting); });
-  // One column of cells, centred.
-  if (GridView* g = mGridView.Get())
-    if (auto* rt = g->gameObject().GetComponent<RectTransform>()) {
-      const float width = rt->rect().width;
-      const float cell = g->resolvedCellSize().x * static_cast<float>(std::max(1, g->columns)) +
-                         g->spacing.x * static_cast<float>(std::max(0, g->columns - 1));
-      g->padding.left = std::max(0, static_cast<int>((width - cell) / 2));
-    }
+  CentreColumns();
+}
+
+void UIListLevel::CentreColumns() {
+  GridView* g = mGridView.Get();
+  auto* rt = g ? g->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  rectWidth = rt->rect().width;
+  const float cells = g->resolvedCellSize().x * static_cast<float>(std::max(1, g->columns)) +
+                      g->spacing.x * static_cast<float>(std::max(0, g->columns - 1));
+  g->padding.left = std::max(0, static_cast<int>((rectWidth - cells) / 2));
+}
+
+void UIListLevel::Update() {
+  // A window resized while the list is open: the columns move back to the middle.
+  GridView* g = mGridView.Get();
+  auto* rt = g ? g->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rt || rt->rect().width == rectWidth) return;
+  CentreColumns();
+  if (g->initialized()) g->ReloadData();
 }
 
 void UIListLevel::Show(std::function<void()> onDone) {
@@ -122,6 +134,7 @@ void UIListLevel::createButton() {
   // mark, which also moves when a level is picked here); the others are
   // filled when they come into view.
   data.needUpdateLevel.clear();
+  CentreColumns();
   grid->ReloadData();
   if (auto stage = data.CurrentStage()) grid->MoveToIndex(stage->index, 0);
 }

@@ -50,7 +50,7 @@ class UIListLevel : public UICore {
   Ref<GridView> mGridView;
   std::vector<Ref<UILevel>> uILevels;
   bool loopgridInit = false;
-  float rectWidth = 0;
+  float rectWidth = 0;  // the grid's width its columns were centred for
 
   using UICore::Show;
   void Show(std::function<void()> onDone) override;
@@ -60,6 +60,10 @@ class UIListLevel : public UICore {
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  void CentreColumns();
 };
 
 }  // namespace mk
