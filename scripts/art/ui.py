@@ -10,6 +10,7 @@ round buttons like the popups' close button, white glyphs on pink and warm brown
 import math
 
 from palette import BROWN, CREAM, DARK, WHITE
+from portrait import compose
 from svg import circle, ellipse, group, path, rect, stroke, svg, write
 
 PINK, PINK_LIGHT, PINK_DEEP, ROSE = "#F06292", "#F8BBD0", "#C2185B", "#FF8FA3"
@@ -23,6 +24,7 @@ RADIUS = 40
 RAISE = 10
 RAISE_ROUND = 8
 
+PURPLE_TEXT, PURPLE_TEXT_DEEP = PURPLE_DEEP, "#664A9C"  # behind white text: 5:1
 FILLS = {"pink": (PINK, PINK_DEEP), "button": (BUTTON, BUTTON_DEEP), "purple": (PURPLE, PURPLE_DEEP), "mint": (MINT, MINT_DEEP),
          "gold": (GOLD, GOLD_DEEP), "grey": (GREY, GREY_DEEP), "cream": (CREAM, CREAM_DEEP)}
 
@@ -217,9 +219,10 @@ def buttons():
         except TypeError:
             glyph = fn(WHITE)
         put(f"button_{name}", d, d + RAISE_ROUND, raised_circle(d, fill, deep) + [placed(glyph, 33, 31, 84)])
-    # Pill buttons: the label is a text of the canvas over them.
+    # Pill buttons: the label is a text of the canvas over them, so the fills behind white text
+    # are deep enough for it (4.5:1); shown nine-sliced, the corners keep their radius at any size.
     for colour in ("button", "purple", "mint", "grey", "cream"):
-        fill, deep = FILLS[colour]
+        fill, deep = (PURPLE_TEXT, PURPLE_TEXT_DEEP) if colour == "purple" else FILLS[colour]
         put(f"pill_{colour}", 420, 140 + RAISE, raised_rect(420, 140, fill, deep, r=RADIUS))
     # A pill with the video glyph on its left, for "watch to unlock".
     fill, deep = FILLS["purple"]
@@ -256,14 +259,18 @@ def panels():
 
 
 def level_cell():
-    """A cell of the level grid: frame, the current level's ring, the locked veil with its lock."""
-    w, h = 300, 380
+    """A cell of the level grid: a portrait frame round the level's thumbnail (the window's shape)
+    with its caption below, the current level's ring, the locked veil over the thumbnail with its
+    lock."""
+    w, h = 280, 504  # three abreast in the narrowest window (20:9)
+    inset, thumb_h = 13, 410
     put("level_cell", w, h + RAISE, raised_rect(w, h, WHITE, PINK_LIGHT, shine=False) +
-        [rect(14, 14, w - 28, h - 100, CREAM, rx=RADIUS - 12)])
-    put("level_current", w + 24, h + 24, [rect(4, 4, w + 16, h + 16, "none", rx=RADIUS + 10, stroke=PINK, stroke_width=10),
-                                          path(star_d((w + 24) / 2, 22, 22, 0.5), GOLD, stroke=CREAM, stroke_width=4,
-                                               stroke_linejoin="round")])
-    put("level_locked", w, h, [rect(0, 0, w, h, "#5D4037", rx=RADIUS, fill_opacity=0.45)])
+        [rect(inset, inset, w - 2 * inset, thumb_h, CREAM, rx=RADIUS - 12)])
+    put("level_current", w + 24, h + RAISE + 24,
+        [rect(4, 4, w + 16, h + RAISE + 16, "none", rx=RADIUS + 10, stroke=PINK, stroke_width=10),
+         path(star_d((w + 24) / 2, 22, 22, 0.5), GOLD, stroke=CREAM, stroke_width=4, stroke_linejoin="round")])
+    put("level_locked", w - 2 * inset, thumb_h, [rect(0, 0, w - 2 * inset, thumb_h, "#5D4037", rx=RADIUS - 12,
+                                                      fill_opacity=0.4)])
     put("lock_badge", 120, 128, [circle(60, 68, 58, "#C9B8B2"), circle(60, 60, 58, CREAM),
                                  placed(padlock(GOLD, "#BFAEA8", BROWN), 18, 16, 84)])
 
@@ -281,6 +288,7 @@ def build():
     level_cell()
     sparkle()
     splash()
+    home()
     win()
     return files()
 
@@ -320,3 +328,38 @@ def win():
     for x, y, s in ((150, 40, 130), (310, 0, 150), (480, 40, 130)):
         items.append(placed(g_star(GOLD, GOLD_DEEP), x, y, s))
     put("win_banner", 760, 280, items)
+
+
+def home():
+    """The home screen's picture: the game's girl in a finished look (lipstick, lashes, shadow,
+    blush, a bow) in front of a round vanity mirror, her shoulders behind a dresser top with a
+    few cosmetics, sparkles round her. Drawn from the skeleton's own parts."""
+    girl, _ = compose("girl", extra={"lips": "lipstick_pink", "lash_l": "lashes_mascara", "lash_r": "lashes_mascara",
+                                     "shadow_l": "shadow_pink", "shadow_r": "shadow_pink", "hair_decor": "decor_bow"})
+    w, h = 760, 860
+    cx = w / 2
+    # The skeleton's root sits at the figure's waist: her face lands in the mirror's middle.
+    at = f"translate({cx:g} 600) scale(1.06)"
+    sp = ("M0 -1 C0.08 -0.28 0.28 -0.08 1 0 C0.28 0.08 0.08 0.28 0 1 C-0.08 0.28 -0.28 0.08 -1 0 "
+          "C-0.28 -0.08 -0.08 -0.28 0 -1 Z")
+    items = [
+        # the mirror: a pink frame with its deeper shade, pale glass, a shine
+        circle(cx, 312, 300, PINK_DEEP), circle(cx, 300, 300, PINK), circle(cx, 300, 262, "#FDEEF3"),
+        path(f"M{cx - 190:g} 170 C{cx - 150:g} 110 {cx - 80:g} 70 {cx:g} 64", "none", stroke=WHITE, stroke_width=26,
+             stroke_linecap="round"),
+        group(girl, transform=at),
+        # the dresser top over her shoulders
+        rect(20, 690, w - 40, 170, PINK_LIGHT, rx=RADIUS), rect(20, 680, w - 40, 160, CREAM, rx=RADIUS),
+        rect(60, 700, w - 120, 18, WHITE, rx=9, fill_opacity=0.6),
+        # a lipstick and a bottle on it
+        group([rect(-22, 0, 44, 90, PURPLE, rx=8), rect(-16, -26, 32, 30, GOLD, rx=5),
+               path("M-13 -24 L-13 -70 L11 -88 Q15 -90 15 -84 L15 -24 Z", "#D93A4F")], transform="translate(110 700)"),
+        group([rect(-40, -10, 80, 110, MINT, rx=22), rect(-16, -44, 32, 36, "#B8C6CE", rx=6),
+               rect(-24, 24, 48, 40, WHITE, rx=10, fill_opacity=0.85), circle(0, 44, 9, PINK_LIGHT)],
+              transform="translate(650 690)"),
+    ]
+    for x, y, s in ((110, 120, 34), (660, 150, 26), (70, 420, 20), (700, 470, 30), (600, 60, 16)):
+        items.append(path(sp, GOLD, transform=f"translate({x} {y}) scale({s})"))
+    items.append(group(g_heart(ROSE), transform="translate(640 300) scale(0.5)"))
+    items.append(group(g_heart(ROSE), transform="translate(76 270) scale(0.36)"))
+    put("home_emblem", w, h, items)
