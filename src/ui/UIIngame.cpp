@@ -79,6 +79,7 @@ void UIIngame::OnEnable() {
   on(EventID::FinishLevel, &UIIngame::FinishLevelHandler);
   on(EventID::WinLevel, &UIIngame::WinLevelHandler, EventType::Early);
   on(EventID::SelectItem, &UIIngame::SelectItemHandler);
+  on(EventID::ChooseItem, &UIIngame::ChooseItemHandler);
   on(EventID::RequestConfirmItem, &UIIngame::RequestConfirmItemHandler);
   on(EventID::SelectMainItem, &UIIngame::SelectMainItemHandler);
   on(EventID::ShowInterBetweenStep, &UIIngame::ShowInterBetweenStepHandler);
@@ -267,9 +268,13 @@ void UIIngame::SelectItemHandler(const EventParam& param) {
 
 void UIIngame::SelectItemClick(int32_t index) {
   if (!Paid(index)) listSelectItemsUnlock.push_back(index);
-  shownItem_ = index;
   HideItemBar();
   Post(EventID::ChooseItem, static_cast<int>(index));
+}
+
+void UIIngame::ChooseItemHandler(const EventParam& param) {
+  // Whoever chose (a tap here or the bot), the bar marks that item when it comes back.
+  if (const int* index = std::any_cast<int>(&param)) shownItem_ = *index;
 }
 
 void UIIngame::RequestConfirmItemHandler(const EventParam&) {

@@ -97,6 +97,7 @@ class UIIngame : public Component {
   bool barShown_ = false;  // faded in and not yet answered
   int32_t shownItem_ = -1;  // the item last chosen on the bar, marked while its choice is confirmed
   void MarkShownItem();
+  void ChooseItemHandler(const EventParam& param);
 };
 
 }  // namespace mk
