@@ -1,0 +1,124 @@
+// The bot playing every level headless with nothing drawn, each level in a
+// run of its own from start-up (loading included), against real time: the
+// counters are simulated seconds over wall seconds, for the slowest level
+// ("worst_x_real_time", and which level it is) and for all of them together
+// ("x_real_time"); "play_" counters leave out start-up (loading the game and
+// its pictures, the first frame), counting only the frames after it. "won"
+// counts the levels the bot finished; only those are timed. A second
+// benchmark plays the first level drawing every frame in software, to show
+// what drawing would cost the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "Run.h"
+#include "autoplay/AutoPlayer.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace {
+
+constexpr int kStages = 40;
+
+struct Play {
+  double simulated = 0;
+  double wall = 0;
+  double playSimulated = 0;  // after the first frame
+  double playWall = 0;
+  bool won = false;
+};
+
+Play PlayStage(int stage, int renderEvery) {
+  static int n = 0;
+  const auto dir = std::filesystem::temp_directory_path() / ("makeover-bench-autoplay-" + std::to_string(n++));
+  std::filesystem::remove_all(dir);
+  mk::app::Options o;
+  o.headless = true;
+  o.quiet = true;
+  o.offline = true;
+  o.autoplay = true;
+  o.level = stage;
+  o.lastLevel = stage;
+  o.renderEvery = renderEvery;
+  o.dataDir = dir.string();
+  // The bot quits when it is done; this only caps a level that never ends.
+  o.seconds = 900.0 + 30.0;
+  Play play;
+  double firstFrameAt = -1;
+  std::chrono::steady_clock::time_point firstFrameEnd;
+  o.until = [&](mk::Engine& engine) {
+    const auto now = std::chrono::steady_clock::now();
+    play.simulated = engine.time().unscaledTime;
+    if (firstFrameAt < 0) {
+      firstFrameAt = play.simulated;
+      firstFrameEnd = now;
+    }
+    play.playSimulated = play.simulated - firstFrameAt;
+    play.playWall = std::chrono::duration<double>(now - firstFrameEnd).count();
+    if (engine.quitRequested())
+      if (auto* bot = engine.scene().FindObjectOfType<mk::app::AutoPlayer>(true)) play.won = bot->allWon();
+    return false;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  mk::app::RunGame(o);
+  play.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::filesystem::remove_all(dir);
+  return play;
+}
+
+void BM_AutoplayEveryLevel(benchmark::State& state) {
+  double simulated = 0, wall = 0, worst = 1e300, playSimulated = 0, playWall = 0, playWorst = 1e300;
+  int worstStage = -1, won = 0;
+  for (auto _ : state) {
+    for (int stage = 0; stage < kStages; ++stage) {
+      const Play p = PlayStage(stage, 0);
+      won += p.won ? 1 : 0;
+      // A level the bot gives up on idles to the time limit, which says nothing of speed.
+      if (!p.won) continue;
+      simulated += p.simulated;
+      wall += p.wall;
+      const double ratio = p.simulated / p.wall;
+      playSimulated += p.playSimulated;
+      playWall += p.playWall;
+      if (p.playWall > 0) playWorst = std::min(playWorst, p.playSimulated / p.playWall);
+      if (ratio < worst) worst = ratio, worstStage = stage;
+    }
+  }
+  state.counters["x_real_time"] = simulated / wall;
+  state.counters["worst_x_real_time"] = worst;
+  state.counters["worst_level"] = worstStage;
+  state.counters["play_x_real_time"] = playSimulated / playWall;
+  state.counters["play_worst_x_real_time"] = playWorst;
+  state.counters["simulated_s"] = simulated;
+  state.counters["won"] = won;
+  state.counters["levels"] = kStages;
+}
+
+void BM_AutoplayFirstLevelDrawn(benchmark::State& state) {
+  Play drawn, undrawn;
+  for (auto _ : state) {
+    undrawn = PlayStage(0, 0);
+    drawn = PlayStage(0, 1);
+  }
+  state.counters["x_real_time"] = drawn.simulated / drawn.wall;
+  state.counters["undrawn_x_real_time"] = undrawn.simulated / undrawn.wall;
+  state.counters["drawn_over_undrawn"] = drawn.wall / undrawn.wall;
+}
+
+}  // namespace
+
+BENCHMARK(BM_AutoplayEveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayFirstLevelDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  mk::log::SetConsoleLevel(mk::log::Level::Error);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
