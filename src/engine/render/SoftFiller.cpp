@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mk {
 namespace {
@@ -19,6 +25,7 @@ struct Plane {
   // value = dx * x + dy * y + c, x and y at pixel centres in pixels
   float dx = 0.f, dy = 0.f, c = 0.f;
   float At(float x, float y) const { return dx * x + dy * y + c; }
+  double AtExact(double x, double y) const { return double(dx) * x + double(dy) * y + double(c); }
 };
 
 struct Corners {
@@ -58,22 +65,152 @@ inline uint32_t Blend(uint32_t dst, uint32_t sr, uint32_t sg, uint32_t sb, uint3
          ((Div255(sg * sa) + Div255(rest * dg)) << 8) | (Div255(sb * sa) + Div255(rest * db));
 }
 
-// The range of steps k (from the row's first pixel) where row + step * k + bias >= 0.
-inline void Narrow(int64_t row, int64_t step, int64_t bias, int64_t& lo, int64_t& hi) {
-  const int64_t v = row + bias;
-  if (step == 0) {
-    if (v < 0) hi = -1, lo = 1;
-  } else if (step > 0) {
-    // k >= ceil(-v / step)
-    const int64_t need = -v;
-    const int64_t k = need <= 0 ? -((-need) / step) : (need + step - 1) / step;
-    lo = std::max(lo, k);
-  } else {
-    // k <= floor(v / -step)
-    const int64_t s = -step;
-    const int64_t k = v >= 0 ? v / s : -((-v + s - 1) / s);
-    hi = std::min(hi, k);
+// Blends a row of straight-alpha ARGB source pixels onto `out` with Blend's
+// arithmetic. Blend's shortcuts for alpha 0 and 255 give what its general
+// formula gives, so four pixels at a time take the general formula, skipping
+// groups that are all clear and copying groups that are all opaque.
+void BlendRow(uint32_t* out, const uint32_t* src, int64_t n) {
+  int64_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // x / 255 for x up to 255 * 255 in 16-bit lanes.
+  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+  auto blend2 = [&](__m128i s, __m128i d) {
+    // Lanes B, G, R, A of two pixels. The source's alpha lane set to 255
+    // makes its product with alpha the alpha itself, as Blend adds it.
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i fromSource = div255(_mm_mullo_epi16(_mm_or_si128(s, alphaLane), a));
+    const __m128i fromTarget = div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+    return _mm_add_epi16(fromSource, fromTarget);
+  };
+  for (; k + 4 <= n; k += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+    const int alpha = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask));
+    if (alpha == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
   }
+#endif
+  for (; k < n; ++k) {
+    const uint32_t texel = src[k];
+    const uint32_t sa = texel >> 24;
+    if (sa == 0) continue;
+    out[k] = sa == 255 ? texel : Blend(out[k], (texel >> 16) & 0xFF, (texel >> 8) & 0xFF, texel & 0xFF, sa);
+  }
+}
+
+// Source pixels times a colour (each channel x * c / 255), as SDL modulates a texture.
+void ModulateRow(uint32_t* px, int64_t n, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+  int64_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i m = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr), short(mg), short(mb));
+  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+  for (; k + 4 <= n; k += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + k));
+    const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), m));
+    const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), m));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + k), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; k < n; ++k) {
+    const uint32_t t = px[k];
+    px[k] = (Div255((t >> 24) * ma) << 24) | (Div255(((t >> 16) & 0xFF) * mr) << 16) |
+            (Div255(((t >> 8) & 0xFF) * mg) << 8) | Div255((t & 0xFF) * mb);
+  }
+}
+
+// floor(a / b) for b > 0, kept exactly as a steps by a fixed amount each row,
+// so a row costs no division.
+struct SteppedQuotient {
+  int64_t q = 0, r = 0, b = 1, dq = 0, dr = 0;
+  SteppedQuotient() = default;
+  SteppedQuotient(int64_t a, int64_t divisor, int64_t delta) : b(divisor) {
+    q = FloorDiv(a, b);
+    r = a - q * b;
+    dq = FloorDiv(delta, b);
+    dr = delta - dq * b;
+  }
+  void Step() {
+    q += dq;
+    r += dr;
+    if (r >= b) r -= b, ++q;
+  }
+};
+
+// One edge's limit on the steps k from the row's first pixel:
+// row + step * k + bias >= 0 for k >= lower (step > 0) or k <= upper (step < 0).
+struct EdgeLimit {
+  int kind = 0;  // 0: level (all or nothing), 1: a lower limit, -1: an upper one
+  int64_t value = 0;  // level edges: row + bias
+  int64_t stepY = 0;
+  SteppedQuotient k;
+
+  EdgeLimit(int64_t row, int64_t stepX, int64_t stepY_, int64_t bias) : stepY(stepY_) {
+    const int64_t v = row + bias;
+    if (stepX == 0) {
+      value = v;
+    } else if (stepX > 0) {
+      // k >= ceil(-v / stepX) = floor((-v + stepX - 1) / stepX)
+      kind = 1;
+      k = SteppedQuotient(-v + stepX - 1, stepX, -stepY);
+    } else {
+      // k <= floor(v / -stepX)
+      kind = -1;
+      k = SteppedQuotient(v, -stepX, stepY);
+    }
+  }
+  void Narrow(int64_t& lo, int64_t& hi) const {
+    if (kind == 0) {
+      if (value < 0) hi = -1, lo = 1;
+    } else if (kind > 0) {
+      lo = std::max(lo, k.q);
+    } else {
+      hi = std::min(hi, k.q);
+    }
+  }
+  void NextRow() {
+    if (kind == 0)
+      value += stepY;
+    else
+      k.Step();
+  }
+};
+
+// A row's source pixels and a triangle's texture columns, reused so that no triangle allocates.
+std::vector<uint32_t>& RowBuffer(size_t n) {
+  thread_local std::vector<uint32_t> row;
+  if (row.size() < n) row.resize(n);
+  return row;
+}
+std::vector<int>& ColumnBuffer(size_t n) {
+  thread_local std::vector<int> columns;
+  if (columns.size() < n) columns.resize(n);
+  return columns;
+}
+
+// A texture coordinate in 32.32 fixed point; coordinates stay far inside
+// +-2^31 (triangles are clipped to the target, pictures are small).
+inline int64_t Fixed(double x) {
+  constexpr double kLimit = 2147483647.0;
+  return static_cast<int64_t>(std::clamp(x, -kLimit, kLimit) * 4294967296.0);
+}
+
+// The texel (nearest, clamped to the picture) a texture coordinate plane
+// gives at a pixel centre; each pixel on its own, without a running sum.
+inline int TexelAt(const Plane& p, double x, double y, int size) {
+  return std::clamp(static_cast<int>(p.AtExact(x, y)), 0, size - 1);
 }
 
 bool Reasonable(const SDL_Vertex& v) {
@@ -155,41 +292,70 @@ void FillOne(const FillTarget& t, const FillPicture* pic, const SDL_Vertex* v0, 
   }
 
   const int64_t width = px1 - px0;
+  EdgeLimit l0(e0.row, e0.stepX, e0.stepY, e0.bias);
+  EdgeLimit l1(e1.row, e1.stepX, e1.stepY, e1.bias);
+  EdgeLimit l2(e2.row, e2.stepX, e2.stepY, e2.bias);
+  std::vector<uint32_t>& rowBuffer = RowBuffer(static_cast<size_t>(width + 1));
+  uint32_t* row = rowBuffer.data();
+  // A picture drawn upright and unturned (texture rows along target rows and
+  // columns along columns, the commonest case) reads one texture row per
+  // target row, each target column the same texture column on every row.
+  const int* columns = nullptr;
+  if (pic && uniform && pv.dx == 0.f && pu.dy == 0.f) {
+    std::vector<int>& table = ColumnBuffer(static_cast<size_t>(width + 1));
+    for (int64_t k = 0; k <= width; ++k) table[static_cast<size_t>(k)] = TexelAt(pu, static_cast<double>(px0 + k) + 0.5, 0.0, tw);
+    columns = table.data();
+  }
   for (int64_t y = py0; y <= py1; ++y) {
     // The row's covered run, from the three edges at once.
     int64_t lo = 0, hi = width;
-    Narrow(e0.row, e0.stepX, e0.bias, lo, hi);
-    Narrow(e1.row, e1.stepX, e1.bias, lo, hi);
-    Narrow(e2.row, e2.stepX, e2.bias, lo, hi);
-    e0.row += e0.stepY;
-    e1.row += e1.stepY;
-    e2.row += e2.stepY;
+    l0.Narrow(lo, hi);
+    l1.Narrow(lo, hi);
+    l2.Narrow(lo, hi);
+    l0.NextRow();
+    l1.NextRow();
+    l2.NextRow();
     if (lo > hi) continue;
     uint32_t* out = t.pixels + y * t.pitch + px0;
     const float fy = static_cast<float>(y) + 0.5f, fx = static_cast<float>(px0 + lo) + 0.5f;
-    if (pic && white) {
-      // The common case, a picture as it is: fetch and blend.
-      float u = pu.At(fx, fy), v = pv.At(fx, fy);
-      for (int64_t k = lo; k <= hi; ++k, u += pu.dx, v += pv.dx) {
-        const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
-        const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
-        const uint32_t texel = pic->pixels[static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)];
-        const uint32_t sa = texel >> 24;
-        if (sa == 0) continue;
-        out[k] = sa == 255 ? texel : Blend(out[k], (texel >> 16) & 0xFF, (texel >> 8) & 0xFF, texel & 0xFF, sa);
+    const int64_t n = hi - lo + 1;
+    if (pic && uniform) {
+      // A picture, perhaps tinted by one colour: fetch, tint, blend.
+      if (columns) {
+        const uint32_t* texRow = pic->pixels + static_cast<size_t>(TexelAt(pv, fx, fy, th)) * static_cast<size_t>(tw);
+        const int* col = columns + lo;
+        for (int64_t k = 0; k < n; ++k) row[k] = texRow[col[k]];
+      } else {
+        // Texture coordinates in 32.32 fixed point, stepped by whole pixels:
+        // an integer sum costs a pixel almost nothing and drifts by under
+        // 2^-32 a texel a step. Shifting floors where a cast cuts towards
+        // zero, which only matters below 0, where both clamp to texel 0.
+        int64_t u = Fixed(pu.AtExact(fx, fy)), v = Fixed(pv.AtExact(fx, fy));
+        const int64_t du = Fixed(pu.dx), dv = Fixed(pv.dx);
+        const int64_t maxU = tw - 1, maxV = th - 1;
+        for (int64_t k = 0; k < n; ++k, u += du, v += dv) {
+          const int64_t tx = std::clamp<int64_t>(u >> 32, 0, maxU);
+          const int64_t ty = std::clamp<int64_t>(v >> 32, 0, maxV);
+          row[k] = pic->pixels[ty * tw + tx];
+        }
       }
+      if (!white) ModulateRow(row, n, c0.r, c0.g, c0.b, c0.a);
+      BlendRow(out + lo, row, n);
+      continue;
+    }
+    if (!pic && uniform) {
+      // One colour: the same source pixel all along.
+      std::fill(row, row + n, (uint32_t(c0.a) << 24) | (uint32_t(c0.r) << 16) | (uint32_t(c0.g) << 8) | c0.b);
+      BlendRow(out + lo, row, n);
       continue;
     }
     float u = pic ? pu.At(fx, fy) : 0.f, v = pic ? pv.At(fx, fy) : 0.f;
     float r = pr.At(fx, fy), g = pg.At(fx, fy), b = pb.At(fx, fy), a = pa.At(fx, fy);
     for (int64_t k = lo; k <= hi; ++k, u += pu.dx, v += pv.dx, r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx) {
-      uint32_t mr = c0.r, mg = c0.g, mb = c0.b, ma = c0.a;
-      if (!uniform) {
-        mr = static_cast<uint32_t>(std::clamp(r, 0.f, 255.f));
-        mg = static_cast<uint32_t>(std::clamp(g, 0.f, 255.f));
-        mb = static_cast<uint32_t>(std::clamp(b, 0.f, 255.f));
-        ma = static_cast<uint32_t>(std::clamp(a, 0.f, 255.f));
-      }
+      const uint32_t mr = static_cast<uint32_t>(std::clamp(r, 0.f, 255.f));
+      const uint32_t mg = static_cast<uint32_t>(std::clamp(g, 0.f, 255.f));
+      const uint32_t mb = static_cast<uint32_t>(std::clamp(b, 0.f, 255.f));
+      const uint32_t ma = static_cast<uint32_t>(std::clamp(a, 0.f, 255.f));
       uint32_t sr = mr, sg = mg, sb = mb, sa = ma;
       if (pic) {
         const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
