@@ -1,7 +1,10 @@
 // Cost of one scratch rub against a full recount of the same mask, in the
 // same run. The counter "recount_per_rub" is how many rubs fit in the time of
 // one recount: it should grow with the mask size, since a rub costs the area
-// it sweeps and a recount the whole mask.
+// it sweeps and a recount the whole mask. "ns_per_texel" is a rub's time over
+// the texels under the brush (pi r^2), against "recount_ns_per_texel", the
+// vectorised recount's time over the mask's texels; "texel_over_recount" is
+// the first over the second.
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +40,15 @@ double RecountNanoseconds(const mk::ScratchMask& mask) {
 }
 
 void Report(benchmark::State& state, double rubNs, double recountNs) {
+    const double size = double(state.range(0)), radius = double(state.range(1));
+    const double perTexel = rubNs / (3.14159265358979 * radius * radius);
+    const double recountPerTexel = recountNs / (size * size);
     state.counters["rub_ns"] = rubNs;
     state.counters["recount_ns"] = recountNs;
     state.counters["recount_per_rub"] = recountNs / rubNs;
+    state.counters["ns_per_texel"] = perTexel;
+    state.counters["recount_ns_per_texel"] = recountPerTexel;
+    state.counters["texel_over_recount"] = perTexel / recountPerTexel;
 }
 
 // A drag: the brush moves half its radius per frame along a circle, and the

@@ -54,14 +54,20 @@ Span LinearSpan(double a, double invA, double b, double lo, double hi) {
 }
 
 // Pixel columns whose centres (i + 0.5) lie in the span, clipped to [0, size).
-// Clamping happens in double so that a far-off brush never overflows an int.
+// The ends are clamped to [-1, size] in double first, which changes no
+// answer and keeps a far-off brush from overflowing an int; then ceil and
+// floor are a cast and a correction (a row computes several of these).
 bool SpanToPixels(const Span& span, int size, int& first, int& last) {
   if (span.Empty()) return false;
-  const double lo = std::ceil(span.lo - 0.5);
-  const double hi = std::floor(span.hi - 0.5);
-  if (lo > hi || hi < 0.0 || lo > double(size - 1)) return false;
-  first = int(std::max(lo, 0.0));
-  last = int(std::min(hi, double(size - 1)));
+  const double lo = std::clamp(span.lo - 0.5, -1.0, double(size));
+  const double hi = std::clamp(span.hi - 0.5, -1.0, double(size));
+  int f = int(lo);
+  f += double(f) < lo ? 1 : 0;
+  int l = int(hi);
+  l -= double(l) > hi ? 1 : 0;
+  if (f > l || l < 0 || f > size - 1) return false;
+  first = std::max(f, 0);
+  last = std::min(l, size - 1);
   return true;
 }
 
@@ -118,16 +124,20 @@ bool ScratchMask::Rub(glm::vec2 maskPos, float radiusPx, std::uint64_t frameInde
   }
   const bool joins = inStroke && (frameIndex == lastFrame || frameIndex == lastFrame + 1);
   const glm::vec2 from = joins ? lastPoint : maskPos;
+  // The rub before this one in the stroke left its end disk all brushed, so
+  // the sweep need not look at those pixels again.
+  const double doneRadius = joins ? double(lastRadius) : -1.0;
   inStroke = true;
   lastPoint = maskPos;
+  lastRadius = radiusPx;
   lastFrame = frameIndex;
 
-  if (!Sweep(glm::dvec2(from), glm::dvec2(maskPos), double(radiusPx))) return false;
+  if (!Sweep(glm::dvec2(from), glm::dvec2(maskPos), double(radiusPx), doneRadius)) return false;
   reported = TrueErasedFraction();
   return true;
 }
 
-bool ScratchMask::Sweep(glm::dvec2 a, glm::dvec2 b, double r) {
+bool ScratchMask::Sweep(glm::dvec2 a, glm::dvec2 b, double r, double doneRadius) {
   if (width == 0) return false;
   const std::uint8_t target = mode == ScratchMode::Erase ? kErased : kShown;
 
@@ -149,7 +159,8 @@ bool ScratchMask::Sweep(glm::dvec2 a, glm::dvec2 b, double r) {
   bool changed = false;
   for (int j = row0; j <= row1; ++j) {
     const double y = j + 0.5;
-    Span span = DiskSpan(a, r, y);
+    const Span atStart = DiskSpan(a, r, y);
+    Span span = atStart;
     if (hasBand) {
       span.Hull(DiskSpan(b, r, y));
       // Along the segment: (p - a) . u in [0, len]; across it: (p - a) x u in [-r, r].
@@ -158,7 +169,16 @@ bool ScratchMask::Sweep(glm::dvec2 a, glm::dvec2 b, double r) {
       span.Hull(band);
     }
     int first = 0, last = 0;
-    if (SpanToPixels(span, width, first, last)) changed |= ApplyRow(j, first, last, target);
+    if (!SpanToPixels(span, width, first, last)) continue;
+    // The same pixels the previous rub's end disk covered, found the same way.
+    int doneFirst = 0, doneLast = -1;
+    if (doneRadius < 0.0 ||
+        !SpanToPixels(doneRadius == r ? atStart : DiskSpan(a, doneRadius, y), width, doneFirst, doneLast)) {
+      changed |= ApplyRow(j, first, last, target);
+      continue;
+    }
+    if (first < doneFirst) changed |= ApplyRow(j, first, std::min(last, doneFirst - 1), target);
+    if (last > doneLast) changed |= ApplyRow(j, std::max(first, doneLast + 1), last, target);
   }
   return changed;
 }

@@ -126,7 +126,8 @@ class ScratchMask {
 
  private:
   std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
-  bool Sweep(glm::dvec2 from, glm::dvec2 to, double radius);
+  // `doneRadius` >= 0: every pixel of the disk of that radius round `from` is already brushed.
+  bool Sweep(glm::dvec2 from, glm::dvec2 to, double radius, double doneRadius);
   bool ApplyRow(int row, int first, int last, std::uint8_t target);
   void SetAll(std::uint8_t value);
   void MarkDirty(int x0, int y0, int x1, int y1);
@@ -142,6 +143,7 @@ class ScratchMask {
 
   bool inStroke = false;
   glm::vec2 lastPoint{0.0f};
+  float lastRadius = 0.0f;
   std::uint64_t lastFrame = 0;
 
   // Inclusive bounds of changed pixels; dirtyMinX > dirtyMaxX means none.
