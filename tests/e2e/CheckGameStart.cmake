@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
 
 function(open_game n want_first want_hidden_frame)
-  execute_process(COMMAND "${MAKEOVER}" --headless --seconds 6 --data-dir "${WORK}/data" --trace "${WORK}/t${n}.jsonl"
+  execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --seconds 6 --data-dir "${WORK}/data" --trace "${WORK}/t${n}.jsonl"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 0)
     e2e_fail("run ${n} exited with ${rc}:\n${out}${err}")

@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # the first intro entered, every line one JSON object with its time and frame.
 # -DMAKEOVER=... -DLEVEL=stage index -DKIND=the first step's kind
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
-execute_process(COMMAND "${MAKEOVER}" --headless --level ${LEVEL} --seconds 5 --data-dir "${WORK}/data"
+execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --level ${LEVEL} --seconds 5 --data-dir "${WORK}/data"
                         --trace "${WORK}/trace.jsonl"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)

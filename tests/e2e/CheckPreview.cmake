@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
 
 function(preview expect_rc out)
-  execute_process(COMMAND "${MAKEOVER}" preview ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e
+  execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" preview ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e
                   TIMEOUT 120)
   if(NOT rc EQUAL expect_rc)
     e2e_fail("preview ${ARGN} exited with ${rc}, not ${expect_rc}:\n${o}${e}")

@@ -18,7 +18,7 @@ file(COPY "${SOURCE}/content" DESTINATION "${tree}")
 file(COPY "${BUILD}/content" DESTINATION "${tree}/${build_rel}")
 get_filename_component(exe_dir "${tree}/${exe_rel}" DIRECTORY)
 file(COPY "${MAKEOVER}" DESTINATION "${exe_dir}")
-execute_process(COMMAND "${tree}/${exe_rel}" --headless --seconds 2 --screenshot "${WORK}/moved.png"
+execute_process(COMMAND ${EMULATOR} "${tree}/${exe_rel}" --headless --seconds 2 --screenshot "${WORK}/moved.png"
                         --data-dir "${WORK}/moved-data" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   e2e_fail("the moved binary exited with ${rc}:\n${out}${err}")
@@ -44,7 +44,7 @@ foreach(f share/makeover/content/content-root.txt share/makeover/content/fonts/D
     e2e_fail("the install has no ${f}")
   endif()
 endforeach()
-execute_process(COMMAND "${WORK}/prefix/bin/makeover" --headless --seconds 2 --screenshot "${WORK}/installed.png"
+execute_process(COMMAND ${EMULATOR} "${WORK}/prefix/bin/makeover" --headless --seconds 2 --screenshot "${WORK}/installed.png"
                         --data-dir "${WORK}/installed-data" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   e2e_fail("the installed binary exited with ${rc}:\n${out}${err}")

@@ -17,7 +17,7 @@ file(WRITE "${WORK}/content/content-root.txt" "The resume test's own level.\n")
 set(ENV{MAKEOVER_CONTENT_DIR} "${WORK}/content:${CONTENT}")
 
 function(run)
-  execute_process(COMMAND "${MAKEOVER}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 0)
     e2e_fail("makeover ${ARGN} exited with ${rc}:\n${out}${err}")
   endif()

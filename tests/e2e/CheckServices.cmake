@@ -14,7 +14,7 @@ set(settings [[{
 foreach(run a b)
   file(MAKE_DIRECTORY "${WORK}/${run}")
   file(WRITE "${WORK}/${run}/services.json" "${settings}")
-  execute_process(COMMAND "${MAKEOVER}" --headless --seconds 14 --seed 7 --data-dir "${WORK}/${run}"
+  execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --seconds 14 --seed 7 --data-dir "${WORK}/${run}"
                           --trace "${WORK}/${run}/trace.jsonl"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   if(NOT rc EQUAL 0)

@@ -11,7 +11,7 @@ set(runs
 set(n 0)
 foreach(expected IN LISTS runs)
   math(EXPR n "${n} + 1")
-  execute_process(COMMAND "${MAKEOVER}" --headless --seconds 12 --scene scenes/SoundCheck.scene.json
+  execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --seconds 12 --scene scenes/SoundCheck.scene.json
                           --data-dir "${WORK}/data" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   set(all "${out}${err}")
   if(NOT rc EQUAL 0)
