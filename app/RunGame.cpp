@@ -17,6 +17,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -155,6 +156,8 @@ int RunEngine(const Options& opt, bool headless, double step) {
   renderer->SetOwnFiller(!opt.sdlFiller);
   Input input;
   Engine engine;
+  // One --seed repeats the whole run: the game's own picks (a reminder's text, …) too.
+  if (opt.seedGiven) Random::Seed(opt.seed);
   RegisterAllActions();
   // Headless runs follow a simulated wall clock so timing rules repeat exactly.
   if (simulatedClock) WallClock::UseSimulated(std::chrono::system_clock::now());
