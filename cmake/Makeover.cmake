@@ -1,9 +1,10 @@
 # Shared compile settings and helpers for the project's libraries and tests.
 add_library(makeover_options INTERFACE)
 target_compile_options(makeover_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
-# No fused multiply-add unless written: GCC fuses a*b+c wherever the CPU can
-# (ARM64 always, x86-64 never without -mfma), which moves sprite edges by a
-# pixel and could move a threshold, so a phone would not play as the desktop.
+# No fused multiply-add unless written: GCC and clang (the Android NDK's
+# compiler) fuse a*b+c wherever the CPU can (ARM64 always, x86-64 never
+# without -mfma). One rounding instead of two moves sprite edges by a pixel
+# and can move a threshold, so a phone would not play as the desktop.
 target_compile_options(makeover_options INTERFACE -ffp-contract=off)
 # GCC 12 reports false -Wrestrict hits inside std::string at -O3.
 target_compile_options(makeover_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
