@@ -11,7 +11,7 @@ file(WRITE "${WORK}/content/levels/Level_1.level.json" "${level}")
 file(WRITE "${WORK}/content/content-root.txt" "The autoplay test's own level.\n")
 set(ENV{MAKEOVER_CONTENT_DIR} "${WORK}/content:${CONTENT}")
 
-execute_process(COMMAND "${MAKEOVER}" --headless --autoplay --level 0 --seed ${SEED} --data-dir "${WORK}/data"
+execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --autoplay --level 0 --seed ${SEED} --data-dir "${WORK}/data"
                         --trace "${WORK}/trace.jsonl"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)

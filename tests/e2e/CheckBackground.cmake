@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 # app-open advert, the second does (placement application_pause).
 # -DMAKEOVER=...
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
-execute_process(COMMAND "${MAKEOVER}" --headless --level 0 --seconds 8 --background-at 1.5 --foreground-at 3 --back-at 7
+execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --level 0 --seconds 8 --background-at 1.5 --foreground-at 3 --back-at 7
                         --data-dir "${WORK}/data" --trace "${WORK}/trace.jsonl"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)
@@ -49,7 +49,7 @@ if(at LESS 0)
   e2e_fail("the back press at 7 s (the splash, frozen while away, gone at 6.5 s) did not take the level home:\n${trace}")
 endif()
 
-execute_process(COMMAND "${MAKEOVER}" --headless --seconds 13 --background-at 7 --foreground-at 8
+execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --seconds 13 --background-at 7 --foreground-at 8
                         --background-at 10 --foreground-at 11 --data-dir "${WORK}/game" --trace "${WORK}/game.jsonl"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)

@@ -9,7 +9,7 @@ function(open_game data lang want)
   set(ENV{LANG} "${lang}")
   unset(ENV{LC_ALL})
   unset(ENV{LC_MESSAGES})
-  execute_process(COMMAND "${MAKEOVER}" --headless --frames 2 --data-dir "${WORK}/${data}" --trace "${WORK}/trace.jsonl"
+  execute_process(COMMAND ${EMULATOR} "${MAKEOVER}" --headless --frames 2 --data-dir "${WORK}/${data}" --trace "${WORK}/trace.jsonl"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 0)
     e2e_fail("LANG=${lang} exited with ${rc}:\n${out}${err}")
