@@ -177,7 +177,9 @@ void FirebaseManager::FetchComplete() {
   ApplyFlag("rating_config", rc.GetString("rating_config"), config.isShowRate);
   ApplyFlag("is_show_aoa", rc.GetString("is_show_aoa"), config.isShowAOA);
   ApplyFlag("is_switch_app", rc.GetString("is_switch_app"), config.isSwitchApp);
-  if (Apply("background_ingame", rc.GetString("background_ingame"), true, config.backgroundImage)) {
+  // Also a kept value: the one stored by an earlier run may name no background now.
+  Apply("background_ingame", rc.GetString("background_ingame"), true, config.backgroundImage);
+  {
     const int32_t top = backgroundCount_ > 0 ? backgroundCount_ - 1 : INT32_MAX;
     const int32_t clamped = std::clamp(config.backgroundImage, 0, top);
     if (clamped != config.backgroundImage)

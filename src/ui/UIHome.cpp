@@ -5,6 +5,7 @@
 #include "engine/content/Describe.h"
 #include "engine/ui/Button.h"
 #include "game/GameServices.h"
+#include "services/FirebaseManager.h"
 #include "ui/GameUIManager.h"
 
 namespace mk {
@@ -25,6 +26,8 @@ void UIHome::Awake() {
   post(btnPlay, EventID::InitLevel);
   post(btnListLevel, EventID::ShowListLevel);
   post(btnSetting, EventID::ShowSetting);
+  // A remote background index past these is brought back in range, so home never shows none.
+  FirebaseManager::SetBackgroundCount(static_cast<int>(listBg.size()));
   fetched_ = EventDispatcher::Instance()->RegisterListener(
       EventID::LoadFirebaseDone, EventCallback::Of(this, &UIHome::LoadFirebaseDoneHandler), EventType::Normal);
 }
@@ -35,6 +38,8 @@ void UIHome::OnEnable() {
 }
 
 void UIHome::OnDisable() {}
+
+void UIHome::OnDestroy() { FirebaseManager::SetBackgroundCount(-1); }
 
 void UIHome::LoadFirebaseDoneHandler(const EventParam&) {
   remoteConfigDone_ = true;

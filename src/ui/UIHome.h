@@ -24,6 +24,7 @@ class UIHome : public UICore {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   void LoadFirebaseDoneHandler(const EventParam&);

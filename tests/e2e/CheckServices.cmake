@@ -2,6 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # The game scene on crafted simulator settings, twice with one seed: after
 # the start-up app-open advert, one on the second return to the app (never
 # the first), a bad remote value kept out with its line, the banner up, and
+# a background index past the home's four brought back to the last, and
 # both runs leaving the same analytics and attribution files and advert trace.
 # -DMAKEOVER=...
 include(${CMAKE_CURRENT_LIST_DIR}/WorkDir.cmake)
@@ -9,7 +10,7 @@ set(settings [[{
   "clock": {"start": "2026-03-09T22:00:00", "timeZone": "Europe/Berlin"},
   "app": {"background": [{"at": 8, "seconds": 1}, {"at": 10, "seconds": 1}]},
   "ads": {"appOpen": {"fillRate": 1, "closeAfter": 2}, "interstitial": {"fillRate": 0.5}},
-  "remoteConfig": {"values": {"time_show_ad": "abc", "is_switch_app": "1", "is_show_aoa": "1"}}
+  "remoteConfig": {"values": {"time_show_ad": "abc", "is_switch_app": "1", "is_show_aoa": "1", "background_ingame": "7"}}
 }]])
 foreach(run a b)
   file(MAKE_DIRECTORY "${WORK}/${run}")
@@ -30,7 +31,8 @@ foreach(want "\"type\":\"ad\",\"format\":\"appopen\",\"op\":\"shown\",\"placemen
              "\"name\":\"ads_open_app\",\"params\":[[\"AdsStatus\",\"_success\"],[\"AdsPosition\",\"application_pause\"]]"
              "\"name\":\"af_ads_open_app\""
              "\"name\":\"show_ads_banner\""
-             "remote value \\\"time_show_ad\\\" = \\\"abc\\\" is not a whole number; keeping 30")
+             "remote value \\\"time_show_ad\\\" = \\\"abc\\\" is not a whole number; keeping 30"
+             "background_ingame 7 names no background; 3 is used")
   string(FIND "${trace}" "${want}" at)
   if(at LESS 0)
     e2e_fail("the trace lacks ${want}:\n${trace}")
