@@ -365,29 +365,42 @@ void UIIngame::ShowRewardChoseItem(std::function<void()> callback) {
       adPosition, placement);
 }
 
-void UIIngame::InterResult(AdEvent status) {
+// The level is the one the advert was asked for: the answer comes later, and
+// after the win's advert the next stage is already current.
+void UIIngame::InterResult(AdEvent status, const std::string& level) {
   GameServices::Ads().SetAdShowing(false);
   if (status == AdEvent::NotTimeToShow) return;
   if (status == AdEvent::Success) {
     GameServices::LogEvent("FEATURE_AD_INTER_SHOW");
-    GameServices::LogAttribution("af_inters_displayed", {{"level", LevelNumber()}});
+    GameServices::LogAttribution("af_inters_displayed", {{"level", level}});
     return;
   }
   GameServices::LogEvent("FEATURE_AD_INTER_FAIL", {{"errormsg", AdEventName(status)}});
 }
 
-void UIIngame::BackfillDone() {
+void UIIngame::BackfillDone(const std::string& level) {
   GameServices::Ads().SetAdShowing(false);
   GameServices::LogEvent("FEATURE_AD_INTER_SHOW");
-  GameServices::LogAttribution("af_inters_displayed", {{"level", LevelNumber()}});
+  GameServices::LogAttribution("af_inters_displayed", {{"level", level}});
+}
+
+void UIIngame::ShowInterstitialFor(const std::string& placement) {
+  IGameAds& ads = GameServices::Ads();
+  const std::string level = LevelNumber();
+  ads.ShowInterstitial([level](AdEvent status) { InterResult(status, level); }, placement, level);
+}
+
+void UIIngame::ShowBackfillFor() {
+  const std::string level = LevelNumber();
+  GameServices::Ads().ShowBackfill([level] { BackfillDone(level); }, &UIIngame::BackfillFailed);
 }
 
 void UIIngame::BackfillFailed() { GameServices::LogEvent("FEATURE_AD_INTER_FAIL", {{"errormsg", "fail show backfill"}}); }
 
 void UIIngame::ShowInterFinish() {
   IGameAds& ads = GameServices::Ads();
-  if (ads.InterstitialIsReady()) ads.ShowInterstitial(&UIIngame::InterResult, adPosition, LevelNumber());
-  else if (ads.IsTimeToShowAds()) ads.ShowBackfill(&UIIngame::BackfillDone, &UIIngame::BackfillFailed);
+  if (ads.InterstitialIsReady()) ShowInterstitialFor(adPosition);
+  else if (ads.IsTimeToShowAds()) ShowBackfillFor();
 }
 
 void UIIngame::ShowInterBetweenStepHandler(const EventParam&) { StartRoutine(InterBetweenStep()); }
@@ -401,8 +414,8 @@ Routine UIIngame::InterBetweenStep() {
   }
   co_await WaitForSeconds{1.2f};
   IGameAds& ads = GameServices::Ads();
-  if (ads.InterstitialIsReady()) ads.ShowInterstitial(&UIIngame::InterResult, "ingame", LevelNumber());
-  else ads.ShowBackfill(&UIIngame::BackfillDone, &UIIngame::BackfillFailed);
+  if (ads.InterstitialIsReady()) ShowInterstitialFor("ingame");
+  else ShowBackfillFor();
   co_await WaitForSeconds{0.3f};
   if (CanvasGroup* g = cvInter.Get()) g->gameObject().SetActive(false);
 }

@@ -89,8 +89,10 @@ class UIIngame : public Component {
   bool Paid(int32_t index) const;
   int32_t Buttons(int32_t count) const;
   static std::string LevelNumber();
-  static void InterResult(AdEvent status);
-  static void BackfillDone();
+  static void InterResult(AdEvent status, const std::string& level);
+  static void BackfillDone(const std::string& level);
+  static void ShowInterstitialFor(const std::string& placement);
+  static void ShowBackfillFor();
   static void BackfillFailed();
 
   std::vector<EventConnection> connections_;

@@ -333,6 +333,21 @@ TEST_F(GameScreensTest, TheWinShowsNextAndReplayOnceAndTheListWaitsOutTheOutro) 
   EXPECT_FALSE(Active(hud->btnNext));
 }
 
+TEST_F(GameScreensTest, TheWinsInterstitialAnsweringLaterIsReportedForTheLevelWon) {
+  LoadGame();
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  ads->interReady = true;
+  ads->hold = true;
+  events.clear();
+  EventDispatcher::Instance()->PostEvent(EventID::WinLevel);  // the controller then makes level 2 current
+  ASSERT_EQ(DataManager::Instance()->CurrentStage()->level, 2);
+  EXPECT_EQ(ads->Count("ShowInterstitial level_1 1"), 1);
+  ASSERT_EQ(ads->pending.size(), 1u);
+  ads->pending[0](AdEvent::Success);
+  EXPECT_NE(std::find(events.begin(), events.end(), "af:af_inters_displayed level=1"), events.end())
+      << testing::PrintToString(events);
+}
+
 TEST_F(GameScreensTest, TheInterstitialBetweenStepsIsAskedForBehindTheOverlayWhichGoesBeforeItsFadeEnds) {
   LoadGame();
   EventDispatcher::Instance()->PostEvent(EventID::ShowInterBetweenStep);
