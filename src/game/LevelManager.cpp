@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainThreadDispatcher.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -115,7 +116,11 @@ void LevelManager::DataLoaded() {
                  "; starting the current stage");
     }
   }
-  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  // After every other data-loaded handler of this frame (the navigation's
+  // connectivity countdown starts there), as a player's first tap would be.
+  MainThreadDispatcher::Enqueue([self = Ref<LevelManager>(this)] {
+    if (self) EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  });
 }
 
 void LevelManager::ReleaseTemplate() {

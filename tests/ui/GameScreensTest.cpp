@@ -14,6 +14,7 @@
 #include "localization/LocalizationTypes.h"
 #include "platform/Services.h"
 #include "services/ServiceTypes.h"
+#include "game/LevelManager.h"
 #include "level/SelectItemInfo.h"
 #include "tools/SelectItem.h"
 #include "ui/GameUIManager.h"
@@ -187,6 +188,27 @@ TEST_F(GameScreensTest, ConnectivityIsCheckedEveryThirdLevelStartOnlyOnceTheElev
   Stages().list[0]->isUnlocked = true;
   start(6);
   EXPECT_EQ(offline.size(), 2u);
+}
+
+// --level starts its stage once the data is loaded: after the navigation has
+// started its countdown, so that start is the first of the three.
+TEST_F(GameScreensTest, AStageStartedOnceTheDataIsLoadedIsTheFirstStartOfTheConnectivityCountdown) {
+  auto net = std::make_unique<FakeNetwork>();
+  net->value = NetworkReachability::NotReachable;
+  Platform::SetNetwork(std::move(net));
+  PrefabResult r = Prefabs::LoadScene("scenes/Game.scene.json");
+  ASSERT_TRUE(r.root);
+  auto* levels = engine->scene().FindObjectOfType<LevelManager>(true);
+  ASSERT_TRUE(levels);
+  levels->startOnDataLoaded = true;
+  levels->startStageIndex = 10;
+  auto& offline = Listen(EventID::InternetConnection);
+  auto& starts = Listen(EventID::InitLevel);
+  StageAt(10).isUnlocked = true;
+  Frames(1);
+  ASSERT_EQ(starts.size(), 1u);
+  for (int i = 0; i < 2; ++i) EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  EXPECT_EQ(offline.size(), 1u) << "checked at the third start";
 }
 
 TEST_F(GameScreensTest, TheRateOfferComesWithTheWinAtItsLevelUntilThePlayerRated) {
