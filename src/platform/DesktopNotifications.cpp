@@ -1,12 +1,15 @@
 // Local notifications on a desktop: the schedule lives in memory and in
 // notifications.json in the data folder (written atomically after every
 // change: id, channel, title, text, fire time in local time with its
-// offset). A notification counts as delivered once the device clock passes
-// its fire time.
+// offset). As a phone keeps what an app scheduled, the file's schedule is
+// taken up again when the service starts. A notification counts as
+// delivered once the device clock passes its fire time.
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/FileIo.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "platform/Clock.h"
@@ -22,7 +25,10 @@ namespace {
 class DesktopNotifications final : public ILocalNotifications {
  public:
 
-  void Initialize() override { initialized_ = true; }
+  void Initialize() override {
+    if (!initialized_) Resume();
+    initialized_ = true;
+  }
 
   void RegisterChannel(const NotificationChannel& channel) override { channels_[channel.id] = channel; }
 
@@ -64,6 +70,37 @@ class DesktopNotifications final : public ILocalNotifications {
     scheduled_[id] = {n, channel};
     Write();
     ServiceTrace::Notification("scheduled", id, n.title, n.text, LocalTime::LocalIso(n.fireTime));
+  }
+
+  // What an earlier run left scheduled; an entry that does not read is left out with a line.
+  void Resume() {
+    const std::string path = Paths::Data("notifications.json");
+    if (!FileExists(path)) return;
+    auto text = ReadTextFile(path);
+    if (!text) {
+      log::Warn("[Simulator] " + text.error().Message());
+      return;
+    }
+    nlohmann::json list = nlohmann::json::parse(*text, nullptr, false);
+    if (!list.is_array()) {
+      log::Warn("[Simulator] " + path + ": not a list of notifications; the schedule starts empty");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const nlohmann::json& j = list[i];
+      auto str = [&](const char* key) {
+        return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+      };
+      std::optional<LocalTime::TimePoint> fire = LocalTime::ParseIso(str("fireTime"));
+      const bool idFits = j.is_object() && j.contains("id") && j["id"].is_number_integer() &&
+                          j["id"].get<int64_t>() >= INT32_MIN && j["id"].get<int64_t>() <= INT32_MAX;
+      if (!idFits || !fire) {
+        log::Warn("[Simulator] " + path + ": entry " + std::to_string(i) + " has no id or fire time; left out");
+        continue;
+      }
+      scheduled_[j["id"].get<int>()] = {{str("title"), str("text"), str("smallIcon"), str("largeIcon"), *fire},
+                                         str("channel")};
+    }
   }
 
   void Write() {

@@ -1,5 +1,6 @@
 // Reminders on the notification channel and the store review flow.
 #include "ServiceTestSupport.h"
+#include "TraceCapture.h"
 #include "engine/Random.h"
 #include "services/InAppReviewClient.h"
 #include "services/NotificationManager.h"
@@ -78,7 +79,15 @@ TEST_F(ReminderTest, ARestartCancelsWhatIsPendingAndADeliveredReminderIsNotSched
   StartGame();
   NotificationManager::SetupLocalPush();
   engine = std::make_unique<Engine>();
-  StartGame();
+  {
+    // The phone kept the three from the last run; the new start cancels them.
+    TraceCapture trace;
+    StartGame();
+    std::vector<int> cancelled;
+    for (auto& l : trace.OfType("notification"))
+      if (l["op"] == "cancelled") cancelled.push_back(l["id"].get<int>());
+    EXPECT_EQ(cancelled, (std::vector<int>{10001, 10002, 10003}));
+  }
   EXPECT_TRUE(Schedule().empty());
 
   // A reminder still reported as delivered stays as it is.
