@@ -26,6 +26,7 @@
 #include "tools/MakeupStepInfo.h"
 #include "tools/MakeupStepInfoDraw.h"
 #include "ui/UIPopups.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 
 namespace mk::app {
@@ -176,6 +177,26 @@ void AutoPlayer::Update() {
 }
 
 bool AutoPlayer::AnswerPopup() {
+  if (tapUp_) {
+    // The second half of a tap: the finger lifts where it came down.
+    Input::InjectPointer(PointerPhase::Up, tapAt_);
+    tapUp_ = false;
+    return true;
+  }
+  // In a window a full-screen advert stays until its close button is pressed, and the store's review
+  // dialog until it is submitted: the bot taps them as a player does, once they show.
+  Scene& scene = gameObject().scene();
+  for (const char* path : {"SimulatedServices/FullScreenAdvert/Close", "SimulatedServices/ReviewDialog/Box/Submit"}) {
+    GameObject* button = scene.Find(path);
+    RectTransform* rt = button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rt) continue;
+    const auto corners = rt->ScreenCorners();
+    Release();
+    tapAt_ = (corners[0] + corners[2]) * 0.5f;
+    Input::InjectPointer(PointerPhase::Down, tapAt_);
+    tapUp_ = true;
+    return true;
+  }
   // The rate offer covers the level after some wins and takes every touch: a player rates and goes on.
   // Its stars sit under the end screen's advert, so the bot presses the star's button as the
   // interface's own answers are posted, not through the finger.

@@ -57,7 +57,7 @@ class AutoPlayer : public Component {
   void EndLevel(bool won);
   void StartStage(int32_t stage);
   void Play(LevelMakeUp& level, MakeupStepData& step);
-  // Answers a popup that covers the level (the rate offer); true when it did.
+  // Answers what covers the level (a simulated advert, the review dialog, the rate offer); true when it did.
   bool AnswerPopup();
   // Moves the held finger so the step's working point heads for `goal` (world).
   void Steer(MakeupStepData& step, glm::vec3 goal, float speed);
@@ -79,6 +79,8 @@ class AutoPlayer : public Component {
   bool started_ = false;
   bool comparedItem_ = false;
   int itemCount_ = 1;  // items of the choice on offer
+  bool tapUp_ = false;  // a tap's finger is down, to lift next frame
+  glm::vec2 tapAt_{0.f};
   int specialAsked_ = 0;  // special-step questions answered so far
 
   // The finger.
