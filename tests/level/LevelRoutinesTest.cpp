@@ -100,6 +100,174 @@ TEST_F(LevelRoutines, TheCommonRoutineWaitsForTheLongestAnimationUnlessItsKindDo
   }
 }
 
+TEST_F(LevelRoutines, EachDragKindsRoutineTakesItsMoveItsWaitAndItsToolsPlace) {
+  // The area's animation lasts 1.5 s. Kinds that first move the tool onto the target (or its first
+  // child) add the move's time; the facial kinds do not wait; the hiding kinds act without the tool
+  // and bring it back for the second of two areas.
+  struct Case {
+    K kind;
+    double move, wait;
+    bool movesToChild, hidden;
+  } cases[] = {
+      {K::FOUNDATION, 0, 1.5, false, false},       {K::FACIAL_FOAM_SPRAY, 0, 0, false, false},
+      {K::PIMPLE_POPPING, 0.1, 1.5, false, false}, {K::LICE_SPRAY, 0.5, 1.5, true, false},
+      {K::MAGGOTS_TWEEZERS, 0.5, 1.5, true, false}, {K::LIP_SKIN, 0.5, 1.5, true, false},
+      {K::LIPOSUCTION, 0.5, 1.5, true, false},     {K::NAIL_CLIPPING, 0, 1.5, false, true},
+      {K::CONTACT_LENS, 0, 1.5, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(MakeupStepName(c.kind));
+    Restart();
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    Step(0).makeupStep = c.kind;
+    Area(0, 0).makeupAnimation = {{level->character, Anim("smile"), false}};
+    GameObject* tip = Create("Tip", &Area(0, 0).target->transform());
+    tip->transform().SetLocalPosition({0.3f, 0.2f, 0});
+    ASSERT_TRUE(RunToIdle(0));
+    // Within reach of the target, not on it: a move onto the target shows.
+    PutToolAt(0, TargetOf(0, 0) + glm::vec3(0.25f, 0, 0));
+    Frames(1);
+    ASSERT_EQ(level->gameState, GameState::ACTION);
+    GameObject& tool = Step(0).tool->gameObject();
+    const int moveFrames = static_cast<int>(std::lround(c.move * 60));
+    Frames(static_cast<uint64_t>(moveFrames) + 1);
+    float wx = 0, wy = 0;
+    ASSERT_TRUE(level->WorkingPoint(Step(0), wx, wy));
+    const glm::vec3 goal = c.movesToChild ? tip->transform().position()
+                           : c.move > 0   ? TargetOf(0, 0)
+                                          : TargetOf(0, 0) + glm::vec3(0.25f, 0, 0);
+    EXPECT_NEAR(wx, goal.x, 0.02) << "working point after the move";
+    EXPECT_NEAR(wy, goal.y, 0.02);
+    EXPECT_EQ(tool.activeSelf(), !c.hidden) << "during the action";
+    const int rest = FramesUntil([&] { return level->gameState != GameState::ACTION; });
+    const int expected = static_cast<int>(std::lround((c.move + c.wait) * 60)) + 1;
+    EXPECT_NEAR(moveFrames + 1 + rest, expected, 2);
+    EXPECT_TRUE(tool.activeSelf()) << "back for the second area";
+    EXPECT_FALSE(Step(0).tool->isLock);
+  }
+}
+
+TEST_F(LevelRoutines, AHidingKindWithOneAreaLeavesItsToolHidden) {
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  Step(0).makeupStep = K::NAIL_DECOR;
+  Step(0).stepInfo.resize(1);
+  ASSERT_TRUE(RunToIdle(0));
+  PutToolAt(0, TargetOf(0, 0));
+  Frames(1);
+  ASSERT_EQ(level->gameState, GameState::ACTION);
+  FramesUntil([&] { return level->gameState != GameState::ACTION; });
+  EXPECT_FALSE(Step(0).tool->gameObject().activeSelf());
+}
+
+TEST_F(LevelRoutines, ARazorRoutineClosesAfterATenthOfASecondOtherRubbingKindsAfterOne) {
+  const struct {
+    K kind;
+    double seconds;
+  } cases[] = {{K::RAZOR, 0.1}, {K::SCISSOR, 0.1}, {K::NAIL_FILE, 1.0}, {K::PEEL_SKIN, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(MakeupStepName(c.kind));
+    Restart();
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    Step(1).makeupStep = c.kind;
+    Saved({{0, K::FOUNDATION}});
+    ASSERT_TRUE(RunToIdle(1));
+    ASSERT_FALSE(level->actionInScratch);
+    // One rub at the edge of the layer: progress, far from done.
+    PutToolAt(1, Area(1, 0).sc->transform().position() + glm::vec3(0.4f, 0.4f, 0));
+    Frames(1);
+    ASSERT_TRUE(level->actionInScratch);
+    const int frames = FramesUntil([&] { return !level->actionInScratch; });
+    EXPECT_NEAR(frames, std::lround(c.seconds * 60), 2);
+    EXPECT_EQ(level->gameState, GameState::IDLE) << "rubbing routines never leave IDLE";
+  }
+}
+
+TEST_F(LevelRoutines, TheFinalSequenceWaitsAsItsKindSaysBeforeTheNextStep) {
+  // From FINAL to the next step's set-up: the shower drips 1 s, the powder settles 2 s, the others go on at once.
+  const struct {
+    K kind;
+    double seconds;
+  } cases[] = {{K::FOUNDATION, 0}, {K::FACIAL_SHOWER, 1.0}, {K::POWDER, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(MakeupStepName(c.kind));
+    Restart();
+    TraceCapture trace;
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    Step(0).makeupStep = c.kind;
+    ASSERT_TRUE(RunToIdle(0));
+    PutToolAt(0, TargetOf(0, 0));
+    RunUntil([&] { return level->gameState == GameState::IDLE && Area(0, 0).isFinish; });
+    PutToolAt(0, TargetOf(0, 1));
+    RunUntil([&] { return level->currentStep == 1; });
+    double final = -1, next = -1;
+    for (auto& l : trace.Lines()) {
+      if (l["type"] == "state" && l["to"] == "FINAL" && final < 0) final = l["t"];
+      if (l["type"] == "step" && l["index"] == 1 && next < 0) next = l["t"];
+    }
+    ASSERT_GE(final, 0);
+    EXPECT_NEAR(next - final, c.seconds, 2.5 / 60);
+  }
+}
+
+TEST_F(LevelRoutines, TheNextStepsToolFallsInPlaceEvenWhileItsLastFlightWasUnderWay) {
+  // Steps 0 and 1 share the sponge: step 0's final hands over at once, while the sponge is still
+  // on its 0.5 s wait before flying off. The fall of step 1 takes it; the flight and its hide never come.
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  DragDrop* sponge = Step(0).tool.Get();
+  ASSERT_EQ(sponge, Step(1).tool.Get());
+  ASSERT_TRUE(RunToIdle(0));
+  PutToolAt(0, TargetOf(0, 0));
+  RunUntil([&] { return level->gameState == GameState::IDLE && Area(0, 0).isFinish; });
+  PutToolAt(0, TargetOf(0, 1));
+  ASSERT_TRUE(RunToIdle(1));
+  Seconds(3);
+  EXPECT_TRUE(sponge->gameObject().activeSelf());
+  EXPECT_NEAR(sponge->transform().position().x, sponge->originPos.x, 1e-3);
+  EXPECT_NEAR(sponge->transform().position().y, sponge->originPos.y, 1e-3);
+}
+
+TEST_F(LevelRoutines, HintMarkersShowOnlyForTheKindsAndSizesThatTakeThem) {
+  const struct {
+    int step;
+    K kind;
+    int areas;  // 0: as the level has them
+    size_t markers;
+  } cases[] = {
+      {0, K::FOUNDATION, 10, 10}, {0, K::FOUNDATION, 11, 0}, {0, K::PIMPLE_POPPING, 0, 0},
+      {0, K::FACIAL_SHOWER, 0, 0}, {0, K::EYESLASHES, 0, 0},  {0, K::FACIAL_FOAM_SPRAY, 0, 0},
+      {1, K::MAKEUP_REMOVAL, 0, 0}, {2, K::MASCARA, 0, 1},   {2, K::EYE_BROWN_LINER, 0, 1},
+      {2, K::LIPSTICK, 0, 0},      {4, K::FACEPAINTING, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << MakeupStepName(c.kind) << " " << c.areas);
+    Restart();
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    level->hintCircle = Create("Hint");
+    Step(c.step).makeupStep = c.kind;
+    if (c.areas > 0) {
+      const Ref<MakeupStepInfo> first = Step(c.step).stepInfo[0];
+      Step(c.step).stepInfo.assign(static_cast<size_t>(c.areas), first);
+    }
+    std::vector<StageStepData> saved;
+    for (int i = 0; i < c.step; ++i) saved.push_back({i, Step(i).makeupStep});
+    Saved(saved);
+    ASSERT_TRUE(RunToIdle(c.step));
+    EXPECT_EQ(level->listHint.size(), c.markers);
+  }
+}
+
 TEST_F(LevelRoutines, ZoomTimesFollowTheSizeChangeOrTheMoveAlone) {
   struct Case {
     float startSize, ratio;
