@@ -330,6 +330,9 @@ TEST_F(LevelRoutines, HintMarkersShowAfterTheZoomAndGoOnePerTarget) {
 
 TEST_F(LevelRoutines, TheWinComesTheZoomTimePlusTwoSecondsAfterTheLastStepWithTheBackgroundChangeAtOne) {
   TraceCapture trace;
+  GameObject* sounds = Create("SoundManager", nullptr, false);
+  sounds->AddComponent<SoundManager>()->soundIntro = "";
+  sounds->SetActive(true);
   MakeCamera();
   MakeData();
   Load("Steps.level.json");
@@ -347,9 +350,15 @@ TEST_F(LevelRoutines, TheWinComesTheZoomTimePlusTwoSecondsAfterTheLastStepWithTh
   EXPECT_NEAR(static_cast<int>(engine->time().frameCount) - start, 90 + 60, 2);
   FramesUntil([&] { return !win.empty(); });
   EXPECT_NEAR(static_cast<int>(engine->time().frameCount) - start, 90 + 120, 2);
-  bool jingle = false;
-  for (auto& l : trace.OfType("sound")) jingle = jingle || l["name"] == "end_level_bling_bling";
-  (void)jingle;  // no sound manager here; the sound table tests look at names
+  // The jingle in the frame of the win, once.
+  std::vector<int> jingles;
+  for (auto& l : trace.OfType("sound"))
+    if (l["name"] == "end_level_bling_bling") jingles.push_back(l["frame"]);
+  ASSERT_EQ(jingles.size(), 1u);
+  int winFrame = -1;
+  for (auto& l : trace.OfType("event"))
+    if (l["name"] == "WinLevel") winFrame = l["frame"];
+  EXPECT_EQ(jingles[0], winFrame);
 }
 
 TEST_F(LevelRoutines, Level41AsksOnceAboutItsUndoneSpecialStepThenWins) {
@@ -520,6 +529,24 @@ TEST_F(StepSounds, EachRowPlaysItsNamesAtItsTimes) {
       {{K::FOUNDATION, K::MAGGOTS_TWEEZERS, K::LIPSTICK}, 1, S::IDLE, 0, {{"start", "bo_bo", 0}}},
       {{K::FOUNDATION, K::MAGGOTS_TWEEZERS, K::LIPSTICK}, 2, S::IDLE, 0, {}},
       {{K::POWDER}, 0, S::IDLE, 0, {{"start", "xit_phan_rom", 0}}},
+      {{K::POWDER}, 0, S::FINAL, 0, {{"stop", "xit_phan_rom", 0}}},
+      {{K::FACIAL_SHOWER}, 0, S::IDLE, 0, {{"start", "xit_nuoc", 0}}},
+      {{K::FACIAL_SHOWER}, 0, S::FINAL, 0, {{"stop", "xit_nuoc", 0}}},
+      {{K::PIMPLE_POPPING}, 0, S::ACTION, 0, {{"start", "choc_mun", 0}, {"start", "nan_mun", 2}}},
+      {{K::RAZOR}, 0, S::ACTION, 0, {{"start", "cao_rau", 0}}},
+      {{K::RAZOR}, 0, S::ACTION, 2, {}},
+      {{K::NAIL_CLIPPING}, 0, S::ACTION, 1,
+       {{"start", "cat_mong", 0.1}, {"start", "cat_mong", 0.9}, {"start", "cat_mong", 2.1}, {"start", "cat_mong", 2.9},
+        {"start", "cat_mong", 3.6}, {"start", "cat_mong", 4.0}, {"start", "cat_mong", 5.2}, {"start", "cat_mong", 6.2}}},
+      {{K::NAIL_CLIPPING}, 0, S::ACTION, 2, {}},
+      {{K::FOREIGN_OBJ_CLIP}, 0, S::ACTION, 1, {{"start", "cat_nhan", 0}}},
+      {{K::FOREIGN_OBJ_CLIP}, 0, S::ACTION, 3, {{"start", "gap_airpod", 1}}},
+      {{K::FOREIGN_OBJ_CLIP}, 0, S::ACTION, 5, {}},
+      // Nothing of the other states sounds on a kind's action, and a kind without a row is silent.
+      {{K::DRYER}, 0, S::ACTION, 0, {}},
+      {{K::FOUNDATION}, 0, S::IDLE, 0, {}},
+      {{K::FOUNDATION}, 0, S::FINAL, 0, {}},
+      {{K::WOUND_DRESSINGS}, 0, S::ACTION, 0, {}},
   };
   for (const Case& c : cases) {
     std::vector<Heard> heard = Call(c.kinds, c.current, c.state, c.type);
@@ -532,6 +559,92 @@ TEST_F(StepSounds, EachRowPlaysItsNamesAtItsTimes) {
       EXPECT_NEAR(heard[i].at, c.expected[i].at, 1.5 / 60) << what << " #" << i;
     }
   }
+}
+
+TEST_F(StepSounds, EachKindsActionAndIntroCueIsItsOwnName) {
+  // The rows that play one name at once, whatever the target's sound type.
+  const std::vector<std::pair<K, const char*>> action = {
+      {K::FACIAL_FOAM_SPRAY, "xit_bot_rua_mat"}, {K::SPRAY_MASK, "quet_mat_na_len_mat"},
+      {K::CONCEALER, "quet_mat_na_len_mat"},     {K::CUSHION, "quet_mat_na_len_mat"},
+      {K::WAX, "quet_mat_na_len_mat"},           {K::CLEAR_MASK, "bot_bien_lau_mat"},
+      {K::FOUNDATION, "danh_kem_nen"},           {K::EYE_SHADOW, "danh_mat_2"},
+      {K::EYE_BROWN_LINER, "ke_long_may"},       {K::MASCARA, "chuot_mascara"},
+      {K::LIPSTICK, "danh_son"},                 {K::LIP_BAM, "danh_son"},
+      {K::BLUSH, "danh_ma"},                     {K::CUCUMBER, "dem_nguoc_3s"},
+      {K::LICE_SPRAY, "xit_ran"},                {K::APPLY_MEDICINE, "boi_thuoc"},
+      {K::SPRAY_FOUNDATION, "xit_kem_nen"},      {K::SHAMPPOO, "xit_kem_nen"},
+      {K::BOTOX, "tiem_botox"},                  {K::LIPOSUCTION, "tiem_botox"},
+      {K::COMB, "xoa_bot_goi_dau"},              {K::SCISSOR, "keo_cat_toc"},
+      {K::CONTACT_LENS, "deo_contact_lens"},     {K::LIP_SKIN, "giat_da_chet"},
+      {K::MAKEUP_REMOVAL, "tay_trang"},          {K::BRUSH_TEETH, "danh_rang"},
+      {K::WATER_TOOTHPICK, "tam_nuoc"},          {K::BRACE, "nieng_thanh_cong"},
+      {K::PEEL_SKIN, "got_sung"},                {K::NAIL_PAINTING, "to_mong"},
+      {K::NAIL_FILE, "mai_mong"},                {K::PEEL_OFF_WAX, "lot_wax"},
+      {K::HAIR_PULLING, "nho_long"},
+  };
+  const std::vector<std::pair<K, const char*>> intro = {
+      {K::SPRAY_MASK, "ngoay_mat_na_trong_bat"}, {K::WAX, "ngoay_mat_na_trong_bat"},
+      {K::FOUNDATION, "xit_kem_nen"},            {K::EYE_SHADOW, "co_danh_mat_1"},
+      {K::BLUSH, "co_danh_mat_1"},               {K::MASCARA, "rut_mascara_ra_khoi_lo"},
+      {K::APPLY_MEDICINE, "mo_nap_lo_thuoc"},    {K::BOTOX, "kim_tiem_intro"},
+      {K::MAKEUP_REMOVAL, "do_nuoc_tay_trang"},  {K::BRUSH_TEETH, "bop_kem_danh_rang"},
+      {K::LIPSTICK, nullptr},                    {K::RAZOR, nullptr},
+  };
+  for (auto [state, rows] : {std::pair{GameState::ACTION, &action}, std::pair{GameState::INTRO, &intro}})
+    for (auto [kind, name] : *rows) {
+      SCOPED_TRACE(testing::Message() << MakeupStepName(kind) << " " << GameStateName(state));
+      std::vector<Heard> heard = Call({kind}, 0, state, 7);
+      if (!name) {
+        EXPECT_TRUE(heard.empty());
+        continue;
+      }
+      ASSERT_EQ(heard.size(), 1u);
+      EXPECT_EQ(heard[0].op, "start");
+      EXPECT_EQ(heard[0].name, name);
+      EXPECT_NEAR(heard[0].at, 0, 1.5 / 60);
+    }
+}
+
+TEST_F(StepSounds, TwoClippingSeriesOverlapAndADueNameStillPlayingIsNotStartedAgain) {
+  Restart();
+  TraceCapture trace;
+  GameObject* o = Create("SoundManager", nullptr, false);
+  o->AddComponent<SoundManager>()->soundIntro = "";
+  o->SetActive(true);
+  Frames(1);
+  // How long the clip holds its name.
+  SoundManager::PlayBattle("cat_mong", false);
+  int held = 0;
+  while (SoundManager::IsPlaying("cat_mong") && held < 600) Frames(1), ++held;
+  ASSERT_GT(held, 0);
+  const double length = held / 60.0;
+  auto* l = Create("Level", nullptr, false)->AddComponent<LevelMakeUp>();
+  l->stepDatas.emplace_back().makeupStep = K::NAIL_CLIPPING;
+  l->isSetup = false;
+  { Trace::Line("mark"); }
+  l->HandleSound(GameState::ACTION, 0);
+  Seconds(1);
+  l->HandleSound(GameState::ACTION, 0);
+  Seconds(7);
+  // Every cue of both series is asked for; one due within the clip's length of the last start is dropped.
+  std::vector<double> due;
+  for (double at : {0.2, 0.8, 1.7, 2.5, 4.0, 5.1}) due.push_back(at), due.push_back(at + 1);
+  std::sort(due.begin(), due.end());
+  std::vector<std::string> want;
+  double lastStart = -100;
+  for (double at : due) {
+    const bool busy = at - lastStart < length - 1e-6;
+    want.push_back(busy ? "busy" : "play");
+    if (!busy) lastStart = at;
+  }
+  std::vector<std::string> got;
+  bool marked = false;
+  for (auto& line : trace.Lines()) {
+    if (line["type"] == "mark") marked = true;
+    if (marked && line["type"] == "sound" && line["name"] == "cat_mong") got.push_back(line["op"]);
+  }
+  ASSERT_GT(std::count(want.begin(), want.end(), "busy"), 0) << "the series meet within the clip's length " << length;
+  EXPECT_EQ(got, want) << "clip length " << length;
 }
 
 TEST_F(StepSounds, NothingSoundsWhileTheLevelIsSetUpOrReplayed) {
