@@ -116,6 +116,14 @@ void LevelMakeUp::ConfirmMainItemHandler(const EventParam& param) {
     }
     OfferChoice();
   } else {
+    // A main/sub group right after the skipped step is cut down to its second half before it is played,
+    // as on every other way into a group: played first, the other half would be played as well and its
+    // index saved twice.
+    if (next->mainSubStep) HandleMainSubStep();
+    if (!CurrentRecord()) {
+      StartRoutine(HandleWin());
+      return;
+    }
     StartRoutine(SetupNormalStep());
   }
 }

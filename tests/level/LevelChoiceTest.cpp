@@ -1,5 +1,6 @@
 #include "LevelFixture.h"
 #include "level/SelectItemInfo.h"
+#include "engine/Time.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace mk::test {
@@ -11,7 +12,96 @@ class LevelChoice : public LevelTest {
  protected:
   void Post(EventID id, const EventParam& p = {}) { EventDispatcher::Instance()->PostEvent(id, p); }
   std::string Mouth() { return std::string(level->character->skeleton()->FindSlot("mouth")->AttachmentName()); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (auto& s : level->stepDatas) out.push_back(s.name);
+    return out;
+  }
+  // Plays DRAG step `i` from its IDLE: the tool onto each target in turn.
+  void PlayDrag(int i) {
+    ASSERT_TRUE(RunToIdle(i));
+    for (size_t a = 0; a < Step(i).stepInfo.size(); ++a) {
+      PutToolAt(i, TargetOf(i, static_cast<int>(a)));
+      RunUntil([&] { return Area(i, static_cast<int>(a)).isFinish && level->gameState != GameState::ACTION; });
+    }
+  }
 };
+
+TEST_F(LevelChoice, AChoiceOffersItsGroupPlaysThePickAndSavesTheOneShownOnConfirm) {
+  // Choice.level.json: First, then a group of lipsticks cut down to `size`, then Last.
+  const struct {
+    int size, pick, compare;  // compare: another item looked at before confirming, or -1
+  } cases[] = {{1, 0, -1}, {2, 1, 0}, {2, 0, 1}, {3, 2, 1}, {3, 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "group of " << c.size << ", pick " << c.pick << ", compare " << c.compare);
+    Restart();
+    MakeData();
+    Saved({{0, K::FOUNDATION}});
+    Load("Choice.level.json");
+    level->stepDatas.erase(level->stepDatas.begin() + 1 + c.size, level->stepDatas.begin() + 4);
+    auto& offers = Listen(EventID::SelectItem);
+    auto& requests = Listen(EventID::RequestConfirmItem);
+    ASSERT_TRUE(RunUntil([&] { return !offers.empty() && !level->isSetup; }));
+    EXPECT_EQ(std::any_cast<const SelectItemInfo&>(offers[0]).multipleCount, c.size);
+    Post(EventID::ChooseItem, c.pick);
+    EXPECT_EQ(level->currentMultipleStep, 1);
+    PlayDrag(1 + c.pick);
+    ASSERT_TRUE(RunUntil([&] { return level->gameState == GameState::PAUSE && requests.size() == 1; }));
+    int shown = 1 + c.pick;
+    if (c.compare >= 0) {
+      // The second request comes 1.5 s of real time later, also while an advert holds the game's time.
+      Time::SetTimeScale(0);
+      Post(EventID::ChooseItem, c.compare);
+      shown = 1 + c.compare;
+      EXPECT_EQ(level->currentStep, shown);
+      Frames(88);
+      EXPECT_EQ(requests.size(), 1u);
+      Frames(3);
+      EXPECT_EQ(requests.size(), 2u);
+      Time::SetTimeScale(1);
+    }
+    Post(EventID::ConfirmItem);
+    EXPECT_EQ(*Stage().saveStep, (std::vector<StageStepData>{{0, K::FOUNDATION}, {shown, K::LIPSTICK}}));
+    EXPECT_EQ(level->currentMultipleStep, 0);
+    ASSERT_TRUE(RunToIdle(1 + c.size));
+    EXPECT_EQ(Step(1 + c.size).name, "Last");
+  }
+}
+
+TEST_F(LevelChoice, ASpecialStepSkippedTwiceEndsTheLevelAndTakenIsPlayedInPlace) {
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take ? "taken" : "skipped");
+    Restart();
+    MakeData();
+    Load("MainSub.level.json");
+    auto& asked = Listen(EventID::SelectMainItem);
+    auto& win = Listen(EventID::WinLevel);
+    PlayDrag(0);
+    ASSERT_TRUE(RunUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(level->currentStep, 1);
+    Post(EventID::ConfirmMainItem, take);
+    if (take) {
+      for (int i = 1; i < 4; ++i) PlayDrag(i);
+      ASSERT_TRUE(RunUntil([&] { return !win.empty(); }));
+      EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Special", "Hair main", "Last"}));
+      EXPECT_EQ(asked.size(), 1u);
+      EXPECT_EQ(Stage().saveStep->size(), 4u);
+      continue;
+    }
+    // Skipped: it waits at the end, the group right after it keeps only its second half (its first is
+    // never played), and it is asked about once more.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Hair sub", "Last", "Special"}));
+    PlayDrag(1);
+    PlayDrag(2);
+    ASSERT_TRUE(RunUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(level->currentStep, 3);
+    Post(EventID::ConfirmMainItem, false);
+    ASSERT_TRUE(RunUntil([&] { return !win.empty(); }));
+    EXPECT_EQ(*Stage().saveStep,
+              (std::vector<StageStepData>{{0, K::FOUNDATION}, {1, K::HAIR}, {2, K::BLUSH}}))
+        << "the special step is never saved";
+  }
+}
 
 TEST_F(LevelChoice, AChosenItemIsPlayedComparedWithAnotherAndTheShownOneIsSavedOnConfirm) {
   MakeData();
