@@ -82,6 +82,31 @@ TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderT
   EXPECT_EQ(manager->levelTransform->transform().childCount(), 1) << "only the new level";
 }
 
+TEST_F(LevelManagerTest, TwoQuickInitLevelPostsMakeOneLevel) {
+  // Posted in one frame, again while the first load is on its way, and again once a level stands:
+  // each time one level comes of it, the one of the last post.
+  MakeManager({"Level_1"});
+  auto& info = Listen(EventID::InitLevelInfo);
+  ASSERT_TRUE(RunToLevel());
+  const size_t before = info.size();
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  Frames(1);
+  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
+  LevelMakeUp* built = RunToLevel();
+  ASSERT_TRUE(built);
+  for (int i = 0; i < 30; ++i) {
+    ContentLoader::WaitIdle();
+    Frames(1);
+  }
+  EXPECT_EQ(manager->levelTransform->transform().childCount(), 1);
+  size_t levels = 0;
+  for (Component* c : engine->scene().OrderedComponents()) levels += dynamic_cast<LevelMakeUp*>(c) ? 1 : 0;
+  EXPECT_EQ(levels, 1u);
+  EXPECT_EQ(info.size(), before + 1) << "one level started";
+  EXPECT_EQ(manager->levelInstance.Get(), engine->scene().FindObjectOfType<LevelMakeUp>());
+}
+
 TEST_F(LevelManagerTest, AStageWithoutALevelFallsBackToTheFirstLevel) {
   MakeManager({"Level_77"});
   LevelMakeUp* built = RunToLevel();
