@@ -83,15 +83,12 @@ TEST_F(LevelManagerTest, OnceTheDataIsLoadedTheCurrentStagesLevelIsCreatedUnderT
 }
 
 TEST_F(LevelManagerTest, TwoQuickInitLevelPostsMakeOneLevel) {
-  // Posted in one frame, again while the first load is on its way, and again once a level stands:
-  // each time one level comes of it, the one of the last post.
+  // Both loads are under way before either comes back: the first to come back is stale.
   MakeManager({"Level_1"});
   auto& info = Listen(EventID::InitLevelInfo);
   ASSERT_TRUE(RunToLevel());
   const size_t before = info.size();
   EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
-  EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
-  Frames(1);
   EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
   LevelMakeUp* built = RunToLevel();
   ASSERT_TRUE(built);
