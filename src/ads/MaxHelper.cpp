@@ -345,6 +345,7 @@ void MaxHelper::ShowMREC(AdCallback callback, const std::string& placement, cons
   Sdk().SetViewPlacement(AdFormat::Mrec, MrecUnitId, placement);
   Sdk().ShowView(AdFormat::Mrec, MrecUnitId);
   Sdk().HideView(AdFormat::Banner, BannerUnitId);
+  mrecShown_ = true;
   ServiceTrace::Ad("mrec", "show", placement, Network());
   FirebaseManager::LogEvent(FEATURE_AD_MREC_SHOW{});
 }
@@ -352,7 +353,8 @@ void MaxHelper::ShowMREC(AdCallback callback, const std::string& placement, cons
 void MaxHelper::HideMREC() {
   Sdk().HideView(AdFormat::Mrec, MrecUnitId);
   Sdk().ShowView(AdFormat::Banner, BannerUnitId);
-  ServiceTrace::Ad("mrec", "closed", mrecPlacemenetName, Network());
+  if (mrecShown_) ServiceTrace::Ad("mrec", "closed", mrecPlacemenetName, Network());
+  mrecShown_ = false;
 }
 
 void MaxHelper::OnAdRevenuePaidEvent(const std::string&, const AdInfo& info) {

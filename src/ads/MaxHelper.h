@@ -43,6 +43,7 @@ class MaxHelper : public AdsBase<MaxHelper> {
   void OnSdkInitialized(bool isDebug);
   bool initStarted_ = false;
   bool interSubscribed_ = false, rewardSubscribed_ = false, bannerSubscribed_ = false, mrecCreated_ = false;
+  bool mrecShown_ = false;  // so a hide without a show (every level start) traces nothing
 };
 
 }  // namespace mk

@@ -2,6 +2,7 @@
 // wall clock, rewarded waits, retries, the game paused under an advert, and
 // what reaches the callers.
 #include "../services/ServiceTestSupport.h"
+#include "TraceCapture.h"
 #include "ads/AdsManager.h"
 #include "ads/IronHelper.h"
 #include "ads/MaxHelper.h"
@@ -245,6 +246,19 @@ TEST_F(AdsTest, RevenueAndAttributionEvents) {
   std::vector<std::string> names = Names(Lines("analytics.jsonl"));
   EXPECT_EQ(std::count(names.begin(), names.end(), "show_ads_banner"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "ad_inter_load"), 2);  // the first and the one after close
+}
+
+TEST_F(AdsTest, AnMrecIsTracedAsShownAndClosedOnlyWhenItWasUp) {
+  Boot();
+  TraceCapture trace;
+  AdsManager::HideMREC();  // every level start hides it, shown or not
+  AdsManager::ShowMREC({}, "EndScreen", "EndScreen");
+  AdsManager::HideMREC();
+  AdsManager::HideMREC();
+  std::vector<std::string> ops;
+  for (auto& l : trace.OfType("ad"))
+    if (l["format"] == "mrec") ops.push_back(l["op"].get<std::string>() + " " + l["placement"].get<std::string>());
+  EXPECT_EQ(ops, (std::vector<std::string>{"show EndScreen", "closed EndScreen"}));
 }
 
 TEST_F(AdsTest, NoNetwork) {
