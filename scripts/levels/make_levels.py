@@ -381,9 +381,10 @@ def finish_records(records):
 
 
 # What a treatment leaves on the skin (a popped pimple's mark, a dab of ointment), and the steps
-# that cover it when they come later in the level: a foundation, a powder, the finale's fade.
+# that cover or soothe it when they come later in the level: a foundation, a concealer, a powder,
+# a face mask wiped off, the finale's fade.
 MARKS = {"pimple_popped", "medicine"}
-COVERS = {"FOUNDATION", "SPRAY_FOUNDATION", "CUSHION", "POWDER", "FADE_SCENE"}
+COVERS = {"FOUNDATION", "SPRAY_FOUNDATION", "CUSHION", "CONCEALER", "POWDER", "CLEAR_MASK", "FADE_SCENE"}
 
 
 def cover_marks(records):
