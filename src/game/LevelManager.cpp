@@ -154,7 +154,29 @@ void LevelManager::SetPicture(SpriteRenderer* r, const PictureRef* pic, float of
   r->transform().SetLocalScale(glm::vec3(s, s, 1));
 }
 
-void LevelManager::LateUpdate() { FitBackground(); }
+void LevelManager::LateUpdate() {
+  FitBackground();
+  PlaceBefore();
+}
+
+void LevelManager::PlaceBefore() {
+  SpriteRenderer* r = before.Get();
+  Camera* cam = Camera::main();
+  if (!r || !cam || !r->gameObject().activeInHierarchy() || r->sprite.path.empty()) return;
+  const glm::vec2 size = r->sprite.WorldSize();
+  const float h = 2 * cam->orthographicSize, w = h * cam->aspect();
+  if (!(size.x > 0 && size.y > 0 && h > 0 && w > 0)) return;
+  // The same share of the view however the win's camera zooms (inside it on
+  // both axes, so a wide window does not blow it up), and in the view's top
+  // left corner below the HUD's top row, at every window shape.
+  const float s = beforeOfView * std::min(w / size.x, h / size.y);
+  r->transform().SetLocalScale(glm::vec3(s, s, 1));
+  const glm::vec3 eye = cam->transform().position();
+  glm::vec3 at = r->transform().position();
+  at.x = eye.x - w / 2 + kBeforeMargin * w + size.x * s / 2;
+  at.y = eye.y + h / 2 - kBeforeBelowTop * h - size.y * s / 2;
+  r->transform().SetPosition(at);
+}
 
 void LevelManager::FitBackground() {
   SpriteRenderer* r = bg.Get();
@@ -195,6 +217,7 @@ void LevelManager::ChangeBackground(bool isWin) {
     if (SpriteRenderer* b = before.Get()) b->gameObject().SetActive(false);
   }
   FitBackground();
+  PlaceBefore();
 }
 
 void LevelManager::ChangeBGWinHandler(const EventParam&) { ChangeBackground(true); }

@@ -85,6 +85,9 @@ class LevelManager : public Component {
   void ReleaseNext();
   void SetPicture(SpriteRenderer* r, const PictureRef* pic, float ofView);
   void FitBackground();
+  void PlaceBefore();
+  static constexpr float kBeforeMargin = 0.03f;     // of the view's width, from its left edge
+  static constexpr float kBeforeBelowTop = 0.14f;   // of the view's height: clear of the HUD's top row
 
   std::vector<EventConnection> connections_;
   int dataLoadedHandle_ = 0;

@@ -195,5 +195,47 @@ TEST_F(LevelLoaderFlowTest, TheBackgroundCoversTheWholeViewAtEveryShapeAndZoomCe
   Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 }
 
+TEST_F(LevelLoaderFlowTest, TheWinsBeforePictureStaysInTheViewsTopLeftCornerBelowTheHudAtEveryShapeAndZoom) {
+  UseContentFolder(content.path);
+  AddPictures();
+  // The before picture has the phone's shape, as the game renders it.
+  ASSERT_FALSE(WriteFileAtomic((content.path / "sprites/Level_1.svg").string(),
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"270\" height=\"480\"/>"));
+  Make({"Level_1"});
+  manager->startOnDataLoaded = false;
+  GameObject* eye = Create("Main Camera");
+  eye->SetTag("MainCamera");
+  Camera* cam = eye->AddComponent<Camera>();
+  Frames(1);
+  manager->ChangeBackground(true);
+  ASSERT_EQ(manager->before->sprite.path, "sprites/Level_1.svg");
+
+  struct Case {
+    int width, height;
+    float ortho, x, y;
+  } cases[] = {{540, 960, 4.8f, 0, 0}, {720, 1000, 3.2f, 0, 0.4f}, {400, 900, 4.8f, 0.5f, 0}, {1600, 600, 4.8f, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " ortho " + std::to_string(c.ortho));
+    Screen::SetSize(c.width, c.height);
+    cam->orthographicSize = c.ortho;
+    eye->transform().SetPosition(glm::vec3(c.x, c.y, -10));
+    Frames(1);
+    const Transform& t = manager->before->transform();
+    const glm::vec2 half = manager->before->sprite.WorldSize() * glm::vec2(t.localScale()) * 0.5f;
+    const glm::vec2 at(t.position());
+    const float viewH = 2 * c.ortho, viewW = viewH * c.width / c.height;
+    const float left = c.x - viewW / 2, top = c.y + viewH / 2;
+    EXPECT_GT(at.x - half.x, left) << "inside the left edge";
+    EXPECT_LT(at.x + half.x, c.x) << "in the left half";
+    EXPECT_LE(at.y + half.y, top - 0.12f * viewH) << "below the HUD's top row";
+    EXPECT_GT(at.y - half.y, c.y - viewH / 2);
+    EXPECT_NEAR(2 * std::max(half.x / viewW, half.y / viewH), manager->beforeOfView, 1e-3f) << "the same share of every view";
+    if (c.width == 540) {
+      EXPECT_NEAR(2 * half.y / viewH, manager->beforeOfView, 1e-3f) << "a phone's height share";
+    }
+  }
+  Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+}
+
 }  // namespace
 }  // namespace mk::test
