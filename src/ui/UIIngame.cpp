@@ -212,8 +212,10 @@ void UIIngame::WinLevelHandler(const EventParam&) {
   if (winHandled) return;
   winHandled = true;
   isOutro = false;
-  // Whoever answered the last choice, its bar never stands over the win's buttons.
+  // Whoever answered the last choice, its bar never stands over the win's buttons; nor is
+  // there a hint to ask for once the level is won.
   HideItemBar();
+  SetActive(btnHint, false);
   SetActive(btnNext, true);
   SetActive(btnReplay, true);
   GameServices::Ads().ShowMREC("EndScreen", "EndScreen");

@@ -343,6 +343,7 @@ TEST_F(GameScreensTest, TheWinShowsNextAndReplayOnceAndTheListWaitsOutTheOutro) 
   EventDispatcher::Instance()->PostEvent(EventID::WinLevel);
   EXPECT_EQ(hud->cgSelectItem->alpha, 0);
   EXPECT_FALSE(hud->cgSelectItem->blocksRaycasts);
+  EXPECT_FALSE(Active(hud->btnHint));
   EXPECT_TRUE(Active(hud->btnNext));
   EXPECT_TRUE(Active(hud->btnReplay));
   EXPECT_EQ(ads->Count("ShowMREC EndScreen EndScreen"), 1);
