@@ -289,6 +289,7 @@ def build():
     sparkle()
     splash()
     home()
+    before_frame()
     win()
     return files()
 
@@ -317,6 +318,13 @@ def splash():
         logo.append(path(sp, GOLD, transform=f"translate({x} {y}) scale({s})"))
     logo.append(group(g_heart(PINK), transform="translate(280 222) scale(0.8)"))
     put("splash_logo", 640, 640, logo)
+
+
+def before_frame():
+    """The white mount behind the win's before picture (270 x 480, the window's shape)."""
+    m, w, h = 12, 270, 480
+    put("before_frame", w + 2 * m, h + 2 * m + 8, [rect(0, 8, w + 2 * m, h + 2 * m, PINK_LIGHT, rx=18),
+                                                   rect(0, 0, w + 2 * m, h + 2 * m, WHITE, rx=18)])
 
 
 def win():
