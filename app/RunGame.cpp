@@ -16,6 +16,7 @@
 #include "data/DataTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/input/Input.h"
@@ -190,6 +191,11 @@ int RunEngine(const Options& opt, bool headless, double step) {
         engine.SendBackKey();
       }
     });
+  }
+  if (simulatedClock) {
+    // A load asked for in one frame completes in the next, however busy the
+    // machine: a headless run with one seed then repeats frame for frame.
+    engine.AddSystem(FramePhase::PlatformEvents, [] { ContentLoader::WaitIdle(); });
   }
   InstallUiBridge();
   // The player closes adverts in a window; headless they close by themselves.
