@@ -14,6 +14,7 @@
 #include "engine/skeleton/AnimationReference.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Skeleton.h"
 #include "level/LevelServices.h"
 #include "tools/TimerGamePlay.h"
 
@@ -394,6 +395,59 @@ TEST_F(LevelRoutines, AnActionsToolHideDoesNotFireOnceTheToolIsBack) {
   EXPECT_TRUE(Step(0).tool->gameObject().activeSelf());
 }
 
+TEST_F(LevelRoutines, ALongActionHidesItsToolAtHalfASecondAndShowsItAgainAfterItsWait) {
+  MakeCamera();
+  MakeData();
+  Load("Steps.level.json");
+  Area(0, 0).hideToolBeforeNextStep = true;
+  Area(0, 0).makeupAnimation = {{level->character, Anim("smile"), false}};  // 1.5 s
+  GameObject& tool = Step(0).tool->gameObject();
+  ASSERT_TRUE(RunToIdle(0));
+  PutToolAt(0, TargetOf(0, 0));
+  Frames(1);
+  ASSERT_EQ(level->gameState, GameState::ACTION);
+  Frames(28);
+  EXPECT_TRUE(tool.activeSelf()) << "before 0.5 s";
+  Frames(3);
+  EXPECT_FALSE(tool.activeSelf()) << "after 0.5 s";
+  Frames(58);
+  EXPECT_FALSE(tool.activeSelf()) << "still acting";
+  Frames(4);
+  EXPECT_TRUE(tool.activeSelf()) << "back after the 1.5 s wait";
+}
+
+TEST_F(LevelRoutines, AWoundDressingThatIsTheLastStepEndsSilentlyButStillShowsItsResult) {
+  // The last step (a drawing): the dressing skips its area's animations, its sound and its final
+  // animations; the slots, tints and final objects are applied all the same. Face painting plays them.
+  for (K kind : {K::WOUND_DRESSINGS, K::FACEPAINTING}) {
+    SCOPED_TRACE(MakeupStepName(kind));
+    Restart();
+    MakeCamera();
+    MakeData();
+    Load("Steps.level.json");
+    Step(4).makeupStep = kind;
+    Area(4, 0).makeupAnimation = {{level->character, Anim("smile"), false}};
+    Step(4).finalAnimData = {{level->character, Anim("smile"), false}};
+    Step(4).changeSlot = {{"mouth", "mouth_smile"}};
+    Saved({{0, K::FOUNDATION}, {1, K::MAKEUP_REMOVAL}, {2, K::LIPSTICK}, {3, K::FADE_SCENE}});
+    ASSERT_TRUE(RunToIdle(4));
+    auto& win = Listen(EventID::ChangeBGWin);
+    Transform* guideAt = level->transform().Find("Steps/Star/Area/Guide");
+    ASSERT_TRUE(guideAt);
+    GameObject* guide = &guideAt->gameObject();
+    ASSERT_TRUE(guide->activeSelf());
+    std::string played;
+    EventDispatcher::Instance()->PostEvent(EventID::WinDraw);
+    for (int i = 0; i < 400 && win.empty(); ++i) {
+      if (TrackAnimation(level->character.Get()) == "smile") played = "smile";
+      Frames(1);
+    }
+    EXPECT_EQ(played, kind == K::WOUND_DRESSINGS ? "" : "smile");
+    EXPECT_EQ(level->character->skeleton()->FindSlot("mouth")->AttachmentName(), std::string("mouth_smile"));
+    EXPECT_FALSE(guide->activeSelf());
+  }
+}
+
 class RecordingServices : public LevelServices {
  public:
   void ShowMREC(const std::string& placement, const std::string& itemId) override {
@@ -417,8 +471,14 @@ TEST_F(LevelRoutines, TheCountdownsAdvertGoesWithTheCountdownOrWithTheLevel) {
     Saved({{0, K::FOUNDATION}, {1, K::MAKEUP_REMOVAL}, {2, K::LIPSTICK}});
     ASSERT_TRUE(RunUntil([&] { return level->gameState == GameState::ACTION && level->currentStep == 3; }));
     EXPECT_EQ(ads.asked, std::vector<std::string>{"show AutoStepIngame AutoStepIngame"});
-    if (leave) scene().Destroy(&level->gameObject());
-    else RunUntil([&] { return level->gameState == GameState::FINAL; });
+    if (leave) {
+      scene().Destroy(&level->gameObject());
+    } else {
+      // The step stays in ACTION for the whole countdown, 4 s, then finishes.
+      const int frames = FramesUntil([&] { return level->gameState != GameState::ACTION; });
+      EXPECT_NEAR(frames, 240, 2);
+      RunUntil([&] { return level->gameState == GameState::FINAL; });
+    }
     Frames(1);
     EXPECT_EQ(ads.asked.size(), 2u) << leave;
     if (ads.asked.size() == 2) {
