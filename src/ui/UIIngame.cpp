@@ -1,6 +1,7 @@
 #include "ui/UIIngame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "data/DataManager.h"
@@ -122,7 +123,9 @@ void UIIngame::Start() {
   });
   wire(btnActionNo, [this] {
     SetActive(popupAsk, false);
-    ShowRewardChoseItem([] { Post(EventID::ContinueFinish, true); });
+    // Without the reward the question comes back: the level waits for an answer.
+    Ref<GameObject> ask = popupAsk;
+    ShowRewardChoseItem([] { Post(EventID::ContinueFinish, true); }, [ask] { SetActive(ask, true); });
     SoundManager::Play("Button");
   });
   Reset();
@@ -133,7 +136,11 @@ void UIIngame::Update() {
   // A rewarded video closed before its reward never answers, and neither does
   // a network that shows nothing: once no full-screen advert is on its way the
   // request is over, and the bar takes taps again.
-  if (rewardPending && !GameServices::Ads().FullScreenPending()) EndRewardRequest();
+  if (rewardPending && !GameServices::Ads().FullScreenPending()) {
+    auto miss = std::exchange(noReward_, {});
+    EndRewardRequest();
+    if (miss) miss();
+  }
 }
 
 void UIIngame::EndRewardRequest() {
@@ -191,6 +198,7 @@ void UIIngame::InitLevelHandler(const EventParam&) {
   Reset();
   winHandled = false;
   rewardPending = false;
+  noReward_ = {};
   SetActive(popupAsk, false);
   SetActive(btnHint, true);
   if (LocalizationText* l = lblCurrentLevel.Get()) l->SetArgument(LevelNumber());
@@ -344,25 +352,31 @@ void UIIngame::SelectMainItemHandler(const EventParam& param) {
   if (GameObject* badge = first->rewardVideo.Get()) badge->SetActive(true);
 }
 
-void UIIngame::ShowRewardChoseItem(std::function<void()> callback) {
+void UIIngame::ShowRewardChoseItem(std::function<void()> callback, std::function<void()> noReward) {
   // One request at a time: taps while it is pending change nothing.
   if (rewardPending) return;
   rewardPending = true;
+  noReward_ = std::move(noReward);
   if (CanvasGroup* c = cgSelectItem.Get()) c->interactable = false;
   const std::string placement = LevelNumber();
   Ref<UIIngame> self(this);
   GameServices::Ads().ShowVideoReward(
       [self, placement, callback](AdEvent status) {
         GameServices::Ads().SetAdShowing(false);
-        if (UIIngame* h = self.Get()) h->EndRewardRequest();
-        if (status == AdEvent::NotTimeToShow) return;
+        std::function<void()> miss;
+        if (UIIngame* h = self.Get()) {
+          miss = std::exchange(h->noReward_, {});
+          h->EndRewardRequest();
+        }
         if (status == AdEvent::Success) {
           GameServices::LogEvent("FEATURE_ADS_REWARD_SHOW", {{"placement", placement}});
           GameServices::LogAttribution("af_rewarded_displayed");
           if (self && callback) callback();
           return;
         }
-        GameServices::LogEvent("FEATURE_ADS_REWARD_FAIL", {{"placement", placement}, {"errormsg", AdEventName(status)}});
+        if (status != AdEvent::NotTimeToShow)
+          GameServices::LogEvent("FEATURE_ADS_REWARD_FAIL", {{"placement", placement}, {"errormsg", AdEventName(status)}});
+        if (self && miss) miss();
       },
       adPosition, placement);
 }

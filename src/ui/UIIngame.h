@@ -60,7 +60,9 @@ class UIIngame : public Component {
 
   void Reset();
   void SelectItemClick(int32_t index);
-  void ShowRewardChoseItem(std::function<void()> callback);
+  // `callback` once the reward is earned; `noReward` (may be empty) when the
+  // request ends without it: failed, refused, or closed before the reward.
+  void ShowRewardChoseItem(std::function<void()> callback, std::function<void()> noReward = {});
   void ShowInterFinish();
   void UpdateText();
   void HandleShowAdsForHint();
@@ -97,6 +99,7 @@ class UIIngame : public Component {
 
   std::vector<EventConnection> connections_;
   bool barShown_ = false;  // faded in and not yet answered
+  std::function<void()> noReward_;  // of the pending rewarded request
   int32_t shownItem_ = -1;  // the item last chosen on the bar, marked while its choice is confirmed
   void MarkShownItem();
   void ChooseItemHandler(const EventParam& param);

@@ -330,6 +330,28 @@ TEST_F(GameScreensTest, ARewardedVideoClosedBeforeItsRewardEndsTheRequestWithThe
   EXPECT_EQ(std::any_cast<int>(chosen[0]), 1);
 }
 
+TEST_F(GameScreensTest, TheSpecialStepQuestionComesBackWhenItsRewardedVideoGivesNoReward) {
+  LoadGame();
+  auto& answers = Listen(EventID::ContinueFinish);
+  GameObject* ask = hud->popupAsk.Get();
+  ASSERT_TRUE(ask);
+  EventDispatcher::Instance()->PostEvent(EventID::AskSpecialStep);
+  ads->answer = AdEvent::Fail;
+  Tap(hud->btnActionNo.Get());
+  EXPECT_TRUE(ask->activeSelf()) << "asked again after a failed advert";
+  ads->hold = true;
+  Tap(hud->btnActionNo.Get());
+  EXPECT_FALSE(ask->activeSelf());
+  ads->CloseUnanswered();  // closed before the reward
+  Frames(1);
+  EXPECT_TRUE(ask->activeSelf()) << "asked again after an early close";
+  Tap(hud->btnActionNo.Get());
+  ads->pending.back()(AdEvent::Success);
+  EXPECT_FALSE(ask->activeSelf());
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(std::any_cast<bool>(answers[0]));
+}
+
 TEST_F(GameScreensTest, TheWinShowsNextAndReplayOnceAndTheListWaitsOutTheOutro) {
   LoadGame();
   auto& lists = Listen(EventID::ShowListLevel);
