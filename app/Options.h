@@ -28,6 +28,7 @@ struct Options {
   std::string scene = "scenes/Game.scene.json";
   std::optional<int32_t> level;  // stage index to start at
   std::optional<int32_t> lastLevel;  // --levels N-M: the last stage index the bot plays
+  int32_t passes = 1;                // --passes: times the bot plays the whole range
   uint64_t seed = 1;                 // the bot's choices
   // --seed was given: it also replaces the simulated services' seed of their settings file.
   bool seedGiven = false;

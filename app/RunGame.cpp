@@ -234,6 +234,7 @@ int RunEngine(const Options& opt, bool headless, double step) {
     bot->firstStage = opt.level.value_or(-1);
     bot->lastStage = opt.lastLevel.value_or(bot->firstStage);
     bot->seed = opt.seed;
+    bot->passes = opt.passes;
     o->SetActive(true);
   }
 
@@ -251,7 +252,7 @@ int RunEngine(const Options& opt, bool headless, double step) {
       engine.RunFrames(*opt.frames, step);
     } else if (bot && !opt.seconds) {
       // The bot says when it is done; the cap only ends a run whose levels never load.
-      const int levels = std::max(1, bot->lastStage - bot->firstStage + 1);
+      const int levels = std::max(1, bot->lastStage - bot->firstStage + 1) * bot->passes;
       const double cap = (bot->levelTimeLimit + 30) * levels;
       while (!engine.quitRequested() && engine.time().unscaledTime < cap) engine.RunFrames(60, step);
     } else {
@@ -285,7 +286,7 @@ int RunEngine(const Options& opt, bool headless, double step) {
   if (bot) {
     int won = 0;
     for (const auto& r : bot->results()) won += r.won ? 1 : 0;
-    const int asked = bot->firstStage < 0 ? 1 : bot->lastStage - bot->firstStage + 1;
+    const int asked = bot->firstStage < 0 ? 1 : (bot->lastStage - bot->firstStage + 1) * bot->passes;
     std::printf("autoplay: %d of %d level(s) won\n", won, asked);
     if (won < asked) code = 1;
   }

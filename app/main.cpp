@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   cli.add_option("--trace", opt.trace, "Write what happens to FILE, one JSON object per line");
   std::string levels;
   auto* levelsOpt = cli.add_option("--levels", levels, "With --autoplay: play the stages N to M, e.g. 0-4");
+  cli.add_option("--passes", opt.passes, "With --autoplay: play the range this many times in one run")
+      ->check(CLI::PositiveNumber);
   auto* seedOpt = cli.add_option("--seed", opt.seed,
                                  "Seed of the bot's choices (--autoplay) and of the simulated services' rolls");
   auto* backgroundOpt = cli.add_option("--background-at", opt.backgroundAt,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "data/DataManager.h"
 #include "data/StagesAsset.h"
 #include "engine/Engine.h"
@@ -36,6 +38,17 @@ constexpr double kAnswerDelay = 0.6;    // a player's moment to look at an offer
 constexpr double kNextLevelDelay = 1.5;  // after the win, before the next-level button
 constexpr float kDragSpeed = 0.35f;      // world units a frame towards a target
 constexpr float kRubSpeed = 0.22f;
+// The resident set of this process, from /proc (0 where there is none).
+long ResidentKiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long size = 0, resident = 0;
+  const int got = std::fscanf(f, "%ld %ld", &size, &resident);
+  std::fclose(f);
+  if (got != 2) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 }  // namespace
 
 bool AutoPlayer::allWon() const {
@@ -124,12 +137,20 @@ void AutoPlayer::EndLevel(bool won) {
     Trace::Line("autoplay").Int("stage", r.stage).Str("level", r.name).Int("steps", r.steps).Num("seconds", r.seconds).Bool("won", won);
   Release();
   level_ = nullptr;
+  int32_t next = stage_ + 1;
   if (stage_ >= lastStage) {
-    done_ = true;
-    if (Engine* e = gameObject().scene().engine()) e->RequestQuit();
-    return;
+    ++pass_;
+    const long rssKiB = ResidentKiB();
+    std::printf("autoplay: pass %d of %d done, rss %ld KiB\n", pass_, passes, rssKiB);
+    std::fflush(stdout);
+    if (Trace::On()) Trace::Line("autoplay").Int("pass", pass_).Int("rssKiB", rssKiB);
+    if (pass_ >= passes || firstStage < 0) {
+      done_ = true;
+      if (Engine* e = gameObject().scene().engine()) e->RequestQuit();
+      return;
+    }
+    next = firstStage;
   }
-  const int32_t next = stage_ + 1;
   Later(kNextLevelDelay, [this, next] { StartStage(next); });
 }
 

@@ -6,7 +6,8 @@
 // in-game interface gives (an item picked, confirmed or compared, the
 // special step accepted or skipped) it posts on the bus as that interface
 // does, chosen by its seed. After each win it starts the next stage of its
-// range; when the range is done it asks the engine to stop.
+// range; when the range has been played `passes` times it asks the engine
+// to stop. After each pass it reports the process's resident memory.
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -40,6 +41,7 @@ class AutoPlayer : public Component {
   int32_t firstStage = 0;
   int32_t lastStage = 0;
   uint64_t seed = 1;
+  int32_t passes = 1;  // times the whole range is played, one after the other
   double levelTimeLimit = 900;  // simulated seconds before a level counts as stuck
 
   const std::vector<Result>& results() const { return results_; }
@@ -73,6 +75,7 @@ class AutoPlayer : public Component {
   std::mt19937_64 rng_;
   Ref<LevelMakeUp> level_;
   int32_t stage_ = 0;
+  int32_t pass_ = 0;  // passes finished
   double levelStart_ = 0;
   bool won_ = false;
   bool done_ = false;
