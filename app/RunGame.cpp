@@ -34,6 +34,7 @@
 #include "showcase/ToolPlayground.h"
 #include "showcase/ArtBoard.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Preferences.h"
@@ -110,6 +111,9 @@ int RunGame(const Options& opt) {
     return 1;
   }
   log::OpenFile(Paths::Data("makeover.log"));
+  // A run killed in the middle of a write left that write's temporary file.
+  for (const std::string& name : RemoveStaleTemporaries(Paths::DataDir()))
+    log::Info("[Game] removed " + name + ", left by an interrupted write");
   std::string roots;
   for (const std::string& root : Paths::ContentRoots()) roots += (roots.empty() ? "" : ", ") + root;
   if (roots.empty()) log::Warn("[Game] no content folder found next to the executable; set MAKEOVER_CONTENT_DIR");

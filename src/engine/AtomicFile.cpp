@@ -1,9 +1,11 @@
 #include "engine/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,14 @@ namespace mk {
 namespace {
 
 std::string Errno(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+
+// The temporary name of a write: "." + target name + "." + six characters.
+bool IsTemporaryName(const std::string& name) {
+  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+  for (size_t i = name.size() - 6; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 
 void SyncFolder(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -32,13 +42,29 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::span<co
   fs::create_directories(dir, ec);
   // A name of its own for every write, so that a second writer of the same
   // file never opens this one's temporary file and writes into it.
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return Errno("cannot create a temporary file for " + path, errno);
+  std::string tmp;
+  int fd = -1;
+  // The lock tells a sweep of stale temporaries that this one's writer is
+  // alive. A sweep that came between the create and the lock has removed
+  // the name: then the file is made again. A file system without locks
+  // gets its writes unguarded.
+  for (int attempt = 0; fd < 0; ++attempt) {
+    tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return Errno("cannot create a temporary file for " + path, errno);
+    if (::flock(fd, LOCK_EX) != 0) break;
+    struct stat mine {}, named {};
+    if (::fstat(fd, &mine) == 0 && ::stat(tmp.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+        mine.st_dev == named.st_dev)
+      break;
+    ::close(fd);
+    fd = -1;
+    if (attempt == 3) return "cannot keep a temporary file for " + path + ": removed while being written";
+  }
   // From here on every failure removes the temporary file.
   auto fail = [&](const std::string& what, int err) {
-    ::close(fd);
     ::unlink(tmp.c_str());
+    ::close(fd);
     return Errno(what, err);
   };
   // mkostemp makes the file private; saves and settings are ordinary files.
@@ -53,18 +79,33 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::span<co
     done += size_t(n);
   }
   if (::fsync(fd) != 0) return fail("cannot sync " + tmp, errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return Errno("cannot close " + tmp, err);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return Errno("cannot rename " + tmp + " to " + path, err);
-  }
+  // Renamed while still open and locked, so no sweep takes it for a dead writer's.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename " + tmp + " to " + path, errno);
+  ::close(fd);  // the bytes are synced: a late close error changes nothing
   SyncFolder(dir);
   return std::nullopt;
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat held {}, named {};
+    // Locked: its writer is alive. Not the same file any more: renamed in the meantime.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev &&
+        ::unlink(path.c_str()) == 0)
+      removed.push_back(name);
+    ::close(fd);
+  }
+  if (!removed.empty()) SyncFolder(dir);
+  return removed;
 }
 
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view text) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mk {
 
@@ -15,5 +16,11 @@ namespace mk {
 // temporary file is left behind by a write that returns.
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view text);
+
+// A write killed before its rename (power cut, SIGKILL) leaves its temporary
+// file. This removes every such file in `dir` whose writer is gone (a writer
+// holds a lock on its temporary file until the rename), leaving the ones of
+// a live writer alone. Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& dir);
 
 }  // namespace mk

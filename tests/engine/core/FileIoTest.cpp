@@ -2,14 +2,19 @@
 // back as an error naming the path, never as an exception or a hang.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "TestSupport.h"
 #include "UnreadableFile.h"
+#include "engine/AtomicFile.h"
 #include "engine/FileIo.h"
 
 namespace mk::test {
@@ -84,6 +89,46 @@ TEST_F(FileIo, AFileThatCannotBeOpenedIsNotMissing) {
   EXPECT_EQ(noDescriptor, EMFILE);
   EXPECT_EQ(noPermission, EACCES);
   EXPECT_TRUE(ReadFile(file));
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Whether it worked or not, a write leaves the target's folder holding only
+// what was there plus the target.
+TEST_F(FileIo, AtomicWritesLeaveNoTemporaryFile) {
+  const std::string target = (dir / "GameData.gd").string();
+  ASSERT_FALSE(WriteFileAtomic(target, std::string_view("first")));
+  ASSERT_FALSE(WriteFileAtomic(target, std::string_view("second")));
+  EXPECT_EQ(*ReadTextFile(target), "second");
+  fs::create_directory(dir / "folder");
+  auto err = WriteFileAtomic((dir / "folder").string(), std::string_view("x"));
+  ASSERT_TRUE(err);
+  EXPECT_NE(err->find("cannot rename"), std::string::npos) << *err;
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"GameData.gd", "folder"}));
+}
+
+// What a killed write leaves is swept at the next start; a live writer's
+// temporary file (locked until its rename) and everything else stays.
+TEST_F(FileIo, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {
+  for (const char* name : {".GameData.gd.a1B2c3", ".prefs.json.Zz9yX8", ".GameData.gd.q0q0q0", "GameData.gd",
+                           "GameData.gd.bad", ".hidden", ".GameData.gd.ab-def", "prefs.json"})
+    Write(name, "x");
+  fs::create_directory(dir / ".folder.abcdef");
+  const int live = ::open((dir / ".prefs.json.Zz9yX8").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  auto removed = RemoveStaleTemporaries(dir.string());
+  EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
+            (std::set<std::string>{".GameData.gd.a1B2c3", ".GameData.gd.q0q0q0"}));
+  EXPECT_EQ(Names(dir), (std::set<std::string>{".prefs.json.Zz9yX8", "GameData.gd", "GameData.gd.bad", ".hidden",
+                                                ".GameData.gd.ab-def", "prefs.json", ".folder.abcdef"}));
+  ::close(live);  // its writer died without renaming it
+  EXPECT_EQ(RemoveStaleTemporaries(dir.string()), std::vector<std::string>{".prefs.json.Zz9yX8"});
+  EXPECT_TRUE(RemoveStaleTemporaries((dir / "missing").string()).empty());
 }
 
 }  // namespace
