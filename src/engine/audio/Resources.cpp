@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 #include "engine/FileIo.h"
@@ -19,6 +20,27 @@ std::string ResourcePath(std::string_view path) {
   if (!path.empty()) {
     out += '/';
     out += path;
+  }
+  return out;
+}
+
+// The folder `base` in every content root that has it, in the roots' order:
+// a listing is the union of them, as a later root's file is read wherever
+// no earlier root has one of that name. A folder whose real path leads out
+// of its root is left out.
+std::vector<fs::path> FolderInEveryRoot(const std::string& base) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const std::string& root : Paths::ContentRoots()) {
+    fs::path dir = fs::path(root) / base;
+    if (!fs::is_directory(dir, ec)) continue;
+    const fs::path real = fs::canonical(dir, ec);
+    if (ec) continue;
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec) continue;
+    auto rel = real.lexically_relative(realRoot);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    out.push_back(dir);
   }
   return out;
 }
@@ -64,16 +86,19 @@ std::vector<std::string> ListFiles(std::string_view folder, const std::string_vi
   };
   std::vector<Entry> entries;
   std::string base = ResourcePath(folder);
-  std::error_code ec;
-  Paths::ContentFile dir = Paths::ResolveContent(base);
-  if (!dir) return {};
-  for (fs::directory_iterator it(dir.path, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string ext = it->path().extension().string();
-    auto known = std::find(extensions, extensions + count, ext);
-    if (known == extensions + count) continue;
-    std::string file = it->path().filename().string();
-    entries.push_back({it->path().stem().string(), static_cast<size_t>(known - extensions), base + "/" + file});
+  if (!Paths::ResolveContent(base)) return {};
+  std::set<std::string> seen;  // file names an earlier root has
+  for (const fs::path& dir : FolderInEveryRoot(base)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      std::string ext = it->path().extension().string();
+      auto known = std::find(extensions, extensions + count, ext);
+      if (known == extensions + count) continue;
+      std::string file = it->path().filename().string();
+      if (!seen.insert(file).second) continue;
+      entries.push_back({it->path().stem().string(), static_cast<size_t>(known - extensions), base + "/" + file});
+    }
   }
   // Directory order is the file system's; sort so every machine loads alike.
   std::sort(entries.begin(), entries.end(),
@@ -85,15 +110,16 @@ std::vector<std::string> ListFiles(std::string_view folder, const std::string_vi
 }
 
 std::vector<std::string> ListFolders(std::string_view folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  Paths::ContentFile dir = Paths::ResolveContent(ResourcePath(folder));
-  if (!dir) return {};
-  for (fs::directory_iterator it(dir.path, ec), end; !ec && it != end; it.increment(ec))
-    // A linked folder could lead back into itself.
-    if (it->is_directory(ec) && !it->is_symlink(ec)) out.push_back(it->path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
+  const std::string base = ResourcePath(folder);
+  if (!Paths::ResolveContent(base)) return {};
+  std::set<std::string> names;
+  for (const fs::path& dir : FolderInEveryRoot(base)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      // A linked folder could lead back into itself.
+      if (it->is_directory(ec) && !it->is_symlink(ec)) names.insert(it->path().filename().string());
+  }
+  return {names.begin(), names.end()};
 }
 
 bool IsFolder(std::string_view folder) {

@@ -40,10 +40,11 @@ namespace Resources {
 std::optional<std::string> FindFile(std::string_view path, const std::string_view* extensions, size_t count);
 // Files directly in content/Resources/<folder> (not in sub-folders) whose
 // extension is listed, as content/-relative paths, ordered by file name
-// without extension and then by the extensions' order.
+// without extension and then by the extensions' order. Every content root's
+// folder counts; of two files of one name the first root's is the one read.
 std::vector<std::string> ListFiles(std::string_view folder, const std::string_view* extensions, size_t count);
-// Names of the folders directly in content/Resources/<folder>, sorted;
-// symbolic links are left out.
+// Names of the folders directly in content/Resources/<folder> of every
+// content root, sorted; symbolic links are left out.
 std::vector<std::string> ListFolders(std::string_view folder);
 // Whether content/Resources/<folder> is a readable folder.
 bool IsFolder(std::string_view folder);

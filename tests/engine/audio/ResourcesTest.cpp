@@ -84,6 +84,29 @@ TEST_F(ResourcesTest, TextAssetsLoadOneOrAllOfAFolder) {
                                              "Resources/Localization/Localization.csv=Key,English,Vietnamese\nplay,Play,Chơi\n"}));
 }
 
+// A folder of Resources is the union over the content roots (an overlay
+// root with one replaced sound still plays all the others); of one file
+// name, the first root's is the one read.
+TEST_F(ResourcesTest, AFolderListsTheFilesOfEveryContentRoot) {
+  TempDir second;
+  WriteWav(content.dir / "Resources/Sounds/Button.wav", 44100, 1, 16, 441);
+  WriteWav(second.path / "Resources/Sounds/Button.wav", 22050, 1, 16, 441);
+  WriteWav(second.path / "Resources/Sounds/Win.wav", 44100, 1, 16, 441);
+  WriteWav(second.path / "Resources/Sounds/GamePlay/foam.wav", 44100, 1, 16, 441);
+  std::filesystem::create_directories(content.dir / "Resources/Sounds/Extra");
+  Paths::SetContentRoots({content.dir.string(), second.path.string()});
+  std::vector<std::string> names;
+  int buttonRate = 0;
+  for (auto& clip : Resources::LoadAll<AudioClip>("Sounds")) {
+    names.push_back(clip->name());
+    if (clip->name() == "Button") buttonRate = clip->frequency();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Button", "Win"}));
+  EXPECT_EQ(buttonRate, 44100);
+  EXPECT_EQ(Resources::ListFolders("Sounds"), (std::vector<std::string>{"Extra", "GamePlay"}));
+  EXPECT_EQ(Resources::LoadAll<AudioClip>("Sounds/GamePlay").size(), 1u);
+}
+
 // The shipped game sounds are readable and short enough for interface clicks.
 TEST(ShippedSounds, InterfaceSoundsAndMusicLoad) {
   AudioClip::ClearCache();
