@@ -22,7 +22,12 @@ void LocalizationSetup::ChooseAtStart() {
   }
   Preferences& prefs = Preferences::Get();
   if (prefs.HasKey(kPreference)) {
-    LocalizationTable::SetLanguage(prefs.GetString(kPreference), "stored");
+    const std::string stored = prefs.GetString(kPreference);
+    // A hand-edited file or a later version's language: the first lookup turns the store to English; the
+    // stored value is left alone.
+    if (!LocalizationTable::HasLanguage(stored))
+      log::Warn("[Localization] the stored language \"" + stored + "\" has no table; playing in English");
+    LocalizationTable::SetLanguage(stored, "stored");
     return;
   }
   const std::string system = Platform::Device().Facts().systemLanguage;

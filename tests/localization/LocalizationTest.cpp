@@ -150,6 +150,24 @@ TEST_F(LocalizationTest, FirstStartTakesTheSystemLanguageAndLaterStartsKeepIt) {
   EXPECT_EQ(Preferences::Get().GetString("CurrentLanguage"), "French");
 }
 
+// A stored language the tables do not have (a damaged or hand-edited file,
+// a later version's language) plays in English and says so; the stored
+// value is left for the player's next own choice.
+TEST_F(LocalizationTest, AStoredLanguageWithoutATablePlaysInEnglish) {
+  WriteTables(kTable);
+  for (const char* stored : {"Klingon", "spanish", ""}) {
+    SCOPED_TRACE(stored);
+    Preferences::Get().SetString("CurrentLanguage", stored);
+    Create("Setup")->AddComponent<LocalizationSetup>();
+    EXPECT_EQ(LocalizationTable::Localize("Hello"), "Hello");
+    EXPECT_EQ(LocalizationTable::Language(), "English");
+    EXPECT_EQ(logs.Count("[Localization] the stored language \"" + std::string(stored) + "\" has no table; playing in English",
+                         log::Level::Warning), 1);
+    EXPECT_EQ(Preferences::Get().GetString("CurrentLanguage"), stored);
+    Restart();
+  }
+}
+
 TEST_F(LocalizationTest, TheDesktopReadsTheLanguageFromTheLocale) {
   struct Case {
     const char* lcAll;
