@@ -92,6 +92,22 @@ void TextureCache::Load(const std::string& path, Entry& e) {
   }
   e.file = full;
   e.svg = HasSvgExtension(full);
+  if (e.svg) {
+    // SDL_image's SVG reader loses memory on text it cannot make a picture
+    // of, so what is plainly no SVG never reaches it.
+    auto text = ReadTextFile(full);
+    if (!text) {
+      fail(text.error().What());
+      return;
+    }
+    const size_t open = text->find("<svg");
+    const size_t close = open == std::string::npos ? open : text->find('>', open);
+    const std::string tag = close == std::string::npos ? std::string() : text->substr(open, close - open);
+    if (tag.find("viewBox") == std::string::npos && tag.find("width") == std::string::npos) {
+      fail("not an SVG picture: no <svg> element with a size");
+      return;
+    }
+  }
   SurfacePtr surface(IMG_Load(full.c_str()));
   if (!surface) {
     fail(IMG_GetError());
