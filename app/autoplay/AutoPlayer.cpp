@@ -143,7 +143,8 @@ void AutoPlayer::EndLevel(bool won) {
     const long rssKiB = ResidentKiB();
     std::printf("autoplay: pass %d of %d done, rss %ld KiB\n", pass_, passes, rssKiB);
     std::fflush(stdout);
-    if (Trace::On()) Trace::Line("autoplay").Int("pass", pass_).Int("rssKiB", rssKiB);
+    // The memory figure stays out of the trace: a run repeated with one seed leaves the same trace.
+    if (Trace::On()) Trace::Line("autoplay").Int("pass", pass_);
     if (pass_ >= passes || firstStage < 0) {
       done_ = true;
       if (Engine* e = gameObject().scene().engine()) e->RequestQuit();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a player's machine can do to the game, one case a run:
-#   CheckBadMachine.sh CASE MAKEOVER SOURCE_DIR
+#   CheckBadMachine.sh CASE MAKEOVER SOURCE_DIR [EMULATOR…]
 # Each case lets the bot play a level on a data folder or content the machine
 # has spoiled, and checks that the game goes on (the level is won, exit 0),
 # says what went wrong in a clear log line, and keeps what the player had.
@@ -8,7 +8,11 @@
 # read-only bind mount) in a mount namespace of the test's own; where the
 # machine allows no namespaces those two are skipped (exit 77).
 set -euo pipefail
-case_name=$1 game=$2 source=$3
+case_name=$1 binary=$2 source=$3
+shift 3
+# A cross build's binary runs through its emulator.
+emulator=("$@")
+game() { "${emulator[@]}" "$binary" "$@"; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/makeover-bad-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export TMPDIR=$work XDG_DATA_HOME=$work/xdg
@@ -29,7 +33,7 @@ play() {
   local stage=$1
   shift
   local code=0
-  "$@" "$game" --headless --autoplay --level "$stage" --data-dir "$data" >"$work/out.txt" 2>&1 || code=$?
+  "$@" "${emulator[@]}" "$binary" --headless --autoplay --level "$stage" --data-dir "$data" >"$work/out.txt" 2>&1 || code=$?
   [[ $code == 0 ]] || fail "the run exited with $code"
   grep -q "autoplay: 1 of 1 level(s) won" "$work/out.txt" || fail "the level was not won"
 }
@@ -42,7 +46,7 @@ no_temporaries() {
 # An overlay content root holding the spoiled files, in front of the game's own.
 overlay() {
   mkdir -p "$work/overlay"
-  export MAKEOVER_CONTENT_DIR="$work/overlay:$(dirname "$(dirname "$game")")/content:$source/content"
+  export MAKEOVER_CONTENT_DIR="$work/overlay:$(dirname "$(dirname "$binary")")/content:$source/content"
 }
 namespaces() {
   unshare --user --map-root-user --mount true 2>/dev/null || { echo "no mount namespaces here: skipped"; exit 77; }
@@ -66,13 +70,13 @@ cp -a "$work/mnt/." "$work/after/"
 EOF
   mkdir -p "$work/mnt" "$work/after"
   code=0
-  in_namespace bash "$work/full.sh" "$game" --headless --autoplay --level 1 >"$work/out.txt" 2>&1 || code=$?
+  in_namespace bash "$work/full.sh" "${emulator[@]}" "$binary" --headless --autoplay --level 1 >"$work/out.txt" 2>&1 || code=$?
   [[ $code == 0 ]] || fail "the run exited with $code"
   says "autoplay: 1 of 1 level\(s\) won"
   says "\[SaveData\] Exception: GameData cannot write .*: No space left on device"
   # A write that found room (the game frees some as it replaces its files) is
   # a whole new file; the others left the old one.
-  unlocked=$("$game" save dump "$work/after/GameData.gd" | grep -c '"isUnlocked": true') ||
+  unlocked=$(game save dump "$work/after/GameData.gd" | grep -c '"isUnlocked": true') ||
     fail "the save does not read after a full disk"
   (( unlocked >= 2 )) || fail "the save lost progress on a full disk ($unlocked stages unlocked)"
   python3 - "$work/before.json" "$work/after/prefs.json" <<'EOF' || fail "the preferences lost a value on a full disk"
@@ -83,7 +87,7 @@ EOF
   no_temporaries "$work/after"
   # Space again: the next run saves the next level's win on top of the first.
   play 1
-  "$game" save dump "$data/GameData.gd" | grep -c '"isUnlocked": true' | grep -qx 3 || fail "the later save lacks a win"
+  game save dump "$data/GameData.gd" | grep -c '"isUnlocked": true' | grep -qx 3 || fail "the later save lacks a win"
   ;;
 read_only_folder)
   namespaces
@@ -117,7 +121,7 @@ truncated_level)
   play 1
   says "\[Content\] levels/Level_2.level.json: broken JSON at byte 12001"
   says "\[LevelManager\] trying Level_1 instead"
-  "$game" save dump "$data/GameData.gd" | grep -c '"isUnlocked": true' | grep -qx 3 || fail "a win was lost"
+  game save dump "$data/GameData.gd" | grep -c '"isUnlocked": true' | grep -qx 3 || fail "a win was lost"
   ;;
 sound_does_not_decode)
   overlay
@@ -139,7 +143,7 @@ picture_does_not_decode)
   head -c 3000 /dev/urandom >"$work/overlay/sprites/level/black.svg"
   { printf '\x89PNG\r\n\x1a\n'; head -c 3000 /dev/urandom; } >"$work/overlay/sprites/ui/star_off.png"
   code=0
-  "$game" --headless --autoplay --level 0 --data-dir "$data" --screenshot "$work/shot.png" >"$work/out.txt" 2>&1 || code=$?
+  game --headless --autoplay --level 0 --data-dir "$data" --screenshot "$work/shot.png" >"$work/out.txt" 2>&1 || code=$?
   [[ $code == 0 ]] || fail "the run exited with $code"
   says "autoplay: 1 of 1 level\(s\) won"
   says "\[Render\] missing picture sprites/level/sparkle.svg \(not an SVG picture"
