@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <cctype>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "Run.h"
 #include "data/MakeupStep.h"
@@ -315,12 +319,35 @@ bool Render(const Stage& stage, const std::vector<StepFacts>& steps, size_t coun
   return true;
 }
 
-std::filesystem::path WorkDir(const std::string& what) {
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = ".";
-  return base / ("makeover-" + what + "-" + std::to_string(std::hash<std::string>{}(Paths::DataDir())));
-}
+// A folder of its own for each run, made by mkdtemp: two previews of one data
+// folder at once must not replay each other's saves, and a fixed name in the
+// temporary folder could be taken by someone else first. Gone with the run.
+class WorkDir {
+ public:
+  explicit WorkDir(const std::string& what) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = ".";
+    std::string pattern = (base / ("makeover-" + what + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "makeover %s: cannot make a work folder in %s: %s\n", what.c_str(), base.c_str(),
+                   std::strerror(errno));
+      return;
+    }
+    root_ = pattern;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  explicit operator bool() const { return !root_.empty(); }
+  std::filesystem::path data() const { return root_ / "data"; }
+
+ private:
+  std::filesystem::path root_;
+};
 
 }  // namespace
 
@@ -348,7 +375,8 @@ int Preview(const std::string& stageName, std::optional<int32_t> step, const std
   const size_t total = PlayStepCount(*steps);
   const size_t count = step ? std::min<size_t>(static_cast<size_t>(*step), total) : total;
   const Look look = count >= total ? Look::Final : (count == 0 ? Look::Before : Look::Steps);
-  if (!Render(*it, *steps, count, look, screenshot, false, WorkDir("preview"))) return 1;
+  WorkDir work("preview");
+  if (!work || !Render(*it, *steps, count, look, screenshot, false, work.data())) return 1;
   std::printf("makeover preview: %s with %zu of %zu steps done: %s\n", stageName.c_str(), count, total,
               screenshot.c_str());
   return 0;
@@ -372,6 +400,8 @@ int Thumbnails() {
   std::filesystem::create_directories(root / "sprites" / "thumbnails", ec);
   std::filesystem::create_directories(root / "sprites" / "before", ec);
   std::filesystem::create_directories(root / "sprites" / "items", ec);
+  WorkDir work("thumbnails");
+  if (!work) return 1;
   int failed = 0;
   for (const Stage& s : *stages) {
     auto steps = ReadSteps(s.name, error);
@@ -382,8 +412,8 @@ int Thumbnails() {
     }
     const std::string thumb = (root / "sprites" / "thumbnails" / (s.name + ".png")).string();
     const std::string before = (root / "sprites" / "before" / (s.name + ".png")).string();
-    const bool ok = Render(s, *steps, steps->size(), Look::Final, thumb, true, WorkDir("thumbnails")) &&
-                    Render(s, *steps, 0, Look::Before, before, true, WorkDir("thumbnails"));
+    const bool ok = Render(s, *steps, steps->size(), Look::Final, thumb, true, work.data()) &&
+                    Render(s, *steps, 0, Look::Before, before, true, work.data());
     bool itemsOk = true;
     int items = 0;
     for (size_t g = 0; g < steps->size(); ++g) {
@@ -394,7 +424,7 @@ int Thumbnails() {
       for (size_t k = 0; k < n; ++k, ++items) {
         const std::string name = s.name + "_" + MakeupStepName(f.kind) + "_" + std::to_string(k) + ".png";
         itemsOk = Render(s, *steps, PlayStepsThrough(*steps, g), Look::Item, (root / "sprites" / "items" / name).string(),
-                         true, WorkDir("thumbnails"), g, k) && itemsOk;
+                         true, work.data(), g, k) && itemsOk;
       }
     }
     if (!ok || !itemsOk) ++failed;

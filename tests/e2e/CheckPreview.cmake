@@ -42,6 +42,31 @@ foreach(shot before some done)
   list(APPEND sums ${sum})
 endforeach()
 
+# Two previews of one data folder at once each work in a folder of their own
+# and leave nothing in the temporary folder.
+file(MAKE_DIRECTORY "${WORK}/tmp")
+set(ENV{TMPDIR} "${WORK}/tmp")
+# (through sh: execute_process would pipe one into the other)
+execute_process(COMMAND sh -c "\"$@\" preview Level_10 --step 2 --screenshot a.png --data-dir d >a.log 2>&1 & p=$!
+                               \"$@\" preview Level_10 --step 5 --screenshot b.png --data-dir d >b.log 2>&1; b=$?
+                               wait $p; echo \"$?;$b\"" sh ${EMULATOR} "${MAKEOVER}"
+                WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE rcs OUTPUT_STRIP_TRAILING_WHITESPACE TIMEOUT 120)
+if(NOT rcs STREQUAL "0;0")
+  file(READ "${WORK}/a.log" a)
+  file(READ "${WORK}/b.log" b)
+  e2e_fail("two previews at once exited with ${rcs}:\n${a}\n${b}")
+endif()
+file(SHA1 "${WORK}/a.png" a)
+file(SHA1 "${WORK}/b.png" b)
+if(a STREQUAL b)
+  e2e_fail("two previews at once rendered one picture")
+endif()
+file(GLOB left "${WORK}/tmp/*")
+if(left)
+  e2e_fail("the previews left work folders behind: ${left}")
+endif()
+unset(ENV{TMPDIR})
+
 preview(1 unknown Level_999 --screenshot "${WORK}/x.png" --data-dir "${WORK}/d")
 preview(1 outside ../Level_1 --screenshot "${WORK}/x.png" --data-dir "${WORK}/d")
 preview(2 usage Level_1 --data-dir "${WORK}/d")
