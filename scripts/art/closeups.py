@@ -226,6 +226,7 @@ def feet_skeleton():
     s.bone("foot_r", "feet", x=115)
     for side in ("l", "r"):
         s.slot(f"foot_{side}", f"foot_{side}", "foot")
+        s.slot(f"callus_{side}", f"foot_{side}")
         s.slot(f"feet_dirt_{side}", f"foot_{side}")
         s.slot(f"toenails_{side}", f"foot_{side}", "toenails")
         s.slot(f"drawing_{side}", f"foot_{side}")
@@ -275,6 +276,18 @@ def feet_skeleton():
                                              circle(80, 150, 6, "#6D4C41", fill_opacity=0.8)], box=(40, 120)))
     for side, sx in (("l", None), ("r", -1)):
         s.attach(f"feet_dirt_{side}", "feet_dirt", "feet_dirt.svg", (120 - 125) * (-1 if sx else 1), 700 - 270, 160, 300, scaleX=sx)
+    # Hard dry skin over the ball of each foot, scraped off: a pale yellow blotch with fine cracks.
+    rnd = random.Random(7)
+    cracks = []
+    for _ in range(9):
+        x, y = rnd.uniform(85, 170), rnd.uniform(215, 285)
+        cracks.append(stroke(f"M{x:.1f} {y:.1f} l{rnd.uniform(8, 16):.1f} {rnd.uniform(-5, 5):.1f}", "#C9A35A", 2.2,
+                             stroke_opacity=0.8))
+    s.picture("callus.svg", svg(150, 110, [path(smudge_d(128, 250, 130, 92, 6), fill="#F3DC9A", fill_opacity=0.95),
+                                          path(smudge_d(118, 242, 70, 44, 8), fill="#FBEBC0", fill_opacity=0.8)] + cracks,
+                                box=(53, 195)))
+    for side, sx in (("l", None), ("r", -1)):
+        s.attach(f"callus_{side}", "callus", "callus.svg", (128 - 125) * (-1 if sx else 1), 700 - 250, 150, 110, scaleX=sx)
     s.animations = {
         "idle": {"bones": {"foot_l": {"rotate": [dict(time=0, value=0), dict(time=1.2, value=1), dict(time=2.4, value=0)]},
                            "foot_r": {"rotate": [dict(time=0, value=0), dict(time=1.2, value=-1), dict(time=2.4, value=0)]}}},

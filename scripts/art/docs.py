@@ -22,7 +22,7 @@ KINDS = [
     ("arm_hair", "WAX, PEEL_OFF_WAX, RAZOR"), ("arm_wax", "WAX"), ("hand_dirt", "FACIAL_SHOWER (hands)"),
     ("nail", "NAIL_CLIPPING, NAIL_FILE"), ("polish", "NAIL_PAINTING"), ("decor", "NAIL_DECOR"), ("ring", "NAIL_JEWELRY"),
     ("bracelet", "NAIL_JEWELRY"), ("splinter", "FOREIGN_OBJ_CLIP"), ("sleeve", "the look's outfit"),
-    ("arm", "the look's skin"), ("hand", "the look's skin"), ("foot", "the look's skin"), ("feet_dirt", "FEET_DRAW (wash first)"),
+    ("arm", "the look's skin"), ("hand", "the look's skin"), ("foot", "the look's skin"), ("feet_dirt", "FEET_DRAW (wash first)"), ("callus", "PEEL_SKIN (feet)"),
     ("toenails", "NAIL_PAINTING (toes)"), ("drawing", "FEET_DRAW"), ("neck", "the look's skin"), ("ear", "the look's skin"),
 ]
 

@@ -218,6 +218,10 @@ treatment("WAX", "RESTORE", "wax_spatula", on="hands", surfaces=[("arm_wax", "sk
 treatment("PEEL_OFF_WAX", "CURL", "wax_strip", on="hands", skin="wax",
           before=[("arm_hair", "arm_hair")], intro=[("arm_wax", "arm_wax")], after=clear("arm_wax", "arm_hair"),
           wince=True, zoom=1.2, focus="arm")
+treatment("PEEL_SKIN", "ERASE", "scraper", on="feet", id="FEET_SCRUB",
+          surfaces=[("callus_l", "skeletons/feet/callus.svg", 1), ("callus_r", "skeletons/feet/callus.svg", -1)],
+          before=[("callus_l", "callus"), ("callus_r", "callus")], after=clear("callus_l", "callus_r"), ratio=0.75,
+          brush=0.3, zoom=1.3, focus="feet")
 treatment("FEET_DRAW", "DRAW", "henna_cone", on="feet", targets=slots("drawing_l"), shape="heart",
           after=[("drawing_l", "drawing_heart"), ("drawing_r", "drawing_heart")], zoom=1.3, focus="foot_l",
           variants=[{}, {"drawing_heart": "drawing_star", "shape_heart": "shape_star"}])
