@@ -9,6 +9,8 @@
 #include "tools/AutoSpawnObject.h"
 #include "tools/Button2D.h"
 #include "tools/TimerGamePlay.h"
+#include "tools/PageCurlStep.h"
+#include "engine/book/PageCurlBook.h"
 
 namespace mk::test {
 namespace {
@@ -200,6 +202,41 @@ TEST_F(ToolTest, Button2DWithoutAColliderSaysItCannotBePressed) {
   Create("Lever")->AddComponent<Button2D>();
   Frames(1);
   EXPECT_EQ(logs.Count("[Button2D] Lever has no 2D collider"), 1);
+}
+
+}  // namespace
+}  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+TEST_F(ToolTest, APeeledStripSoundsWhileItsPageMovesAndReportsEachForwardTurnHalfASecondLater) {
+  GameObject* o = Create("Strip", nullptr, false);
+  auto* book = o->AddComponent<PageCurlBook>();
+  book->pageSize = {480, 214};
+  book->papers = {BookPaper{}, BookPaper{}};
+  o->AddComponent<PageCurlStep>();
+  o->SetActive(true);
+  auto& success = Listen(EventID::CurlSuccess);
+  Frames(2);
+  EXPECT_TRUE(sounds.empty()) << "a page at rest is silent";
+  ASSERT_TRUE(book->TurnForward());
+  Frames(1);
+  EXPECT_EQ(sounds, std::vector<std::string>{"lot_wax"});
+  // The turn takes 0.4 s, the report comes 0.5 s after it.
+  Frames(23);
+  const size_t during = sounds.size();
+  EXPECT_GE(during, 20u) << "asked every frame the page moves";
+  Frames(28);
+  EXPECT_TRUE(success.empty());
+  EXPECT_EQ(sounds.size(), during) << "silent once the page lies";
+  Frames(4);
+  EXPECT_EQ(success.size(), 1u);
+  // One turn, one report; the resting page stays silent.
+  sounds.clear();
+  Frames(60);
+  EXPECT_EQ(success.size(), 1u);
+  EXPECT_TRUE(sounds.empty());
 }
 
 }  // namespace
