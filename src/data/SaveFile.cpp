@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <limits>
 #include <deque>
-#include <map>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -66,10 +65,11 @@ class SaveReader {
   size_t visitBudget_;
   // Objects read for list elements held by pointer, by node: the same object
   // listed twice reads as one shared record.
-  std::unordered_map<uint32_t, std::shared_ptr<void>> shared_;
+  std::vector<std::shared_ptr<void>> shared_ = std::vector<std::shared_ptr<void>>(g_.nodes.size());
   // Per record type and class index: which table member each member slot
   // fills (-1: none), worked out once per class rather than once per object.
-  std::map<std::pair<const void*, uint32_t>, std::vector<int>> tables_;
+  // Per record type (a handful, searched in turn), by class index.
+  std::vector<std::pair<const void*, std::vector<std::vector<int>>>> tables_;
   std::vector<std::string_view> simpleNames_ = std::vector<std::string_view>(g_.classes.size());
 
   std::string Describe(const Value& v) const {
@@ -116,7 +116,12 @@ class SaveReader {
 
   template <class R>
   const std::vector<int>& Table(const Node& n) {
-    auto& table = tables_[{&R::kName, n.classIndex}];
+    auto byType = std::find_if(tables_.begin(), tables_.end(), [](const auto& t) { return t.first == &R::kName; });
+    if (byType == tables_.end()) {
+      tables_.emplace_back(&R::kName, std::vector<std::vector<int>>(g_.classes.size()));
+      byType = tables_.end() - 1;
+    }
+    std::vector<int>& table = byType->second[n.classIndex];
     const ClassInfo& c = g_.ClassOf(n);
     if (table.size() != c.memberCount) {
       table.resize(c.memberCount);
@@ -262,6 +267,9 @@ class SaveReader {
   bool ReadValue(const Where& w, const Value& v, std::optional<std::vector<E>>& out) {
     using X = ElementRecord<E>;
     std::vector<E> items;
+    if (const Node* list = ClassNode(v))
+      if (const Value* a = g_.Member(*list, "_items"); a && a->kind == ValueKind::Node)
+        items.reserve(std::min<size_t>(g_.nodes[a->node()].length, g_.values.size()));
     bool isNull = false;
     const bool ok = List(w, v, isNull, [&](const Value& e) {
       const Node* n = ElementOfClass(e, X::kName);

@@ -5,6 +5,8 @@
 // left could hold it; nesting is followed with an explicit stack of open
 // containers, never with recursion; and the number of values made is capped
 // by the input's size, so no record can stand for more work than its bytes.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -65,8 +67,11 @@ class IdMap {
 
   bool Insert(int32_t id, uint32_t index) {
     if (id >= -limit_ && id <= limit_) {
-      if (dense_.empty()) dense_.assign(size_t(2 * limit_ + 1), 0);
-      uint32_t& slot = dense_[size_t(id + limit_)];
+      // Grown to the largest id seen (ids count up from 1), not to the limit.
+      std::vector<uint32_t>& side = id < 0 ? negative_ : positive_;
+      const size_t at = size_t(id < 0 ? -int64_t(id) : int64_t(id));
+      if (at >= side.size()) side.resize(std::min(size_t(limit_) + 1, std::max(at + 1, 2 * side.size())), 0);
+      uint32_t& slot = side[at];
       if (slot != 0) return false;
       slot = index + 1;
       return true;
@@ -77,7 +82,9 @@ class IdMap {
   // The index, or -1.
   int64_t Find(int32_t id) const {
     if (id >= -limit_ && id <= limit_) {
-      const uint32_t slot = dense_.empty() ? 0 : dense_[size_t(id + limit_)];
+      const std::vector<uint32_t>& side = id < 0 ? negative_ : positive_;
+      const size_t at = size_t(id < 0 ? -int64_t(id) : int64_t(id));
+      const uint32_t slot = at < side.size() ? side[at] : 0;
       return slot == 0 ? -1 : int64_t(slot) - 1;
     }
     const auto it = sparse_.find(id);
@@ -86,9 +93,27 @@ class IdMap {
 
  private:
   int64_t limit_;
-  std::vector<uint32_t> dense_;
+  std::vector<uint32_t> positive_, negative_;  // by id and by -id
   std::unordered_map<int32_t, uint32_t> sparse_;
 };
+
+// A container being read: its node and how far into its values.
+struct Frame {
+  uint32_t node = 0;
+  uint32_t base = 0;       // where this container's values start in scratch_
+  uint64_t remaining = 0;  // members or elements still to read
+  uint32_t member = 0;     // classes: the next member's index
+  uint32_t firstMember = 0;  // classes: the class's first member in Graph::memberNames and memberTypes
+  bool isArray = false;
+  TypeInfo element;        // arrays: element type
+  uint8_t record = 0;      // for error messages
+  size_t start = 0;
+};
+
+// New nodes and frames start as copies of these: a copy is a few moves,
+// where building one field by field zeroes it first with a slow string store.
+const Node kBlankNode{};
+const Frame kBlankFrame{};
 
 class Reader {
  public:
@@ -128,16 +153,6 @@ class Reader {
   }
 
  private:
-  struct Frame {
-    uint32_t node = 0;
-    uint32_t base = 0;       // where this container's values start in scratch_
-    uint64_t remaining = 0;  // members or elements still to read
-    uint32_t member = 0;     // classes: the next member's index
-    bool isArray = false;
-    TypeInfo element;        // arrays: element type
-    uint8_t record = 0;      // for error messages
-    size_t start = 0;
-  };
 
   std::span<const uint8_t> in_;
   ReadWork& work_;
@@ -194,7 +209,11 @@ class Reader {
 
   bool I32(int32_t& v) {
     if (!Need(4)) return false;
-    v = static_cast<int32_t>(static_cast<uint32_t>(LittleEndian(4)));
+    uint32_t raw;
+    std::memcpy(&raw, in_.data() + pos_, 4);
+    if constexpr (std::endian::native == std::endian::big) raw = __builtin_bswap32(raw);
+    pos_ += 4;
+    v = static_cast<int32_t>(raw);
     return true;
   }
 
@@ -357,11 +376,16 @@ class Reader {
     return Fail(std::string("not allowed here: ") + where);
   }
 
-  bool Push(const Value& v) {
+  // A new value after the open containers' values, filled in place (a value
+  // built elsewhere and copied in costs a stalled copy per value), or null
+  // past the input's budget.
+  Value* NewValue() {
     ++work_.values;
-    if (++valuesMade_ > valueBudget_) return Fail("more values than the input's size can account for");
-    scratch_.push_back(v);
-    return true;
+    if (++valuesMade_ > valueBudget_) {
+      Fail("more values than the input's size can account for");
+      return nullptr;
+    }
+    return &scratch_.emplace_back();
   }
 
   bool Register(int32_t id, uint32_t node) {
@@ -416,7 +440,8 @@ class Reader {
   bool ReadObjectRecord(uint8_t t, size_t start, bool asValue) {
     Begin(t, start);
     const uint32_t index = uint32_t(g_.nodes.size());
-    Node n;
+    // Built in place; a record that fails leaves it behind in a graph that is thrown away.
+    Node& n = g_.nodes.emplace_back(kBlankNode);
     n.record = static_cast<RecordType>(t);
     n.offset = start;
     uint64_t toRead = 0;
@@ -469,23 +494,22 @@ class Reader {
       default: return Fail("not an object record");
     }
     if (!Register(n.id, index)) return false;
-    g_.nodes.push_back(n);
     if (asValue) {
-      Value v;
-      v.kind = ValueKind::Node;
-      v.aux = index;
-      if (!Push(v)) return false;
+      Value* v = NewValue();
+      if (!v) return false;
+      v->kind = ValueKind::Node;
+      v->aux = index;
     }
     if (toRead > 0) {
-      Frame f;
+      Frame& f = frames_.emplace_back(kBlankFrame);
       f.node = index;
       f.base = uint32_t(scratch_.size());
       f.remaining = toRead;
       f.isArray = n.kind == NodeKind::Array;
+      if (!f.isArray) f.firstMember = g_.classes[n.classIndex].firstMember;
       f.element = n.element;
       f.record = t;
       f.start = start;
-      frames_.push_back(f);
     } else {
       Node& done = g_.nodes[index];
       done.first = uint32_t(g_.values.size());
@@ -555,14 +579,13 @@ class Reader {
     Begin(f.record, f.start);
     const TypeInfo* type = &f.element;
     if (!f.isArray) {
-      const ClassInfo& c = g_.classes[g_.nodes[f.node].classIndex];
-      type = &g_.memberTypes[c.firstMember + f.member];
-      member_ = g_.memberNames[c.firstMember + f.member];
+      type = &g_.memberTypes[f.firstMember + f.member];
+      member_ = g_.memberNames[f.firstMember + f.member];
     }
     if (type->binaryType == BinaryType::Primitive) {
-      Value v;
-      if (!ReadPrimitive(type->primitive, v) || !Push(v)) return false;
-      Advance(f, 1);
+      Value* v = NewValue();
+      if (!v || !ReadPrimitive(type->primitive, *v)) return false;
+      Advance(frames_[fi], 1);
       return true;
     }
     return ReadValueRecord(fi);
@@ -576,13 +599,12 @@ class Reader {
     Frame& f = frames_[fi];
     const uint8_t parent = recType_;
     const size_t parentStart = recStart_;
-    Value v;
     switch (static_cast<RecordType>(t)) {
       case RecordType::BinaryLibrary:
         Begin(t, start);
         return ReadLibrary();  // comes before the record that needs it; not a value itself
       case RecordType::ObjectNull:
-        if (!Push(v)) return false;
+        if (!NewValue()) return false;
         Advance(f, 1);
         return true;
       case RecordType::ObjectNullMultiple256:
@@ -601,9 +623,10 @@ class Reader {
         if (uint64_t(count) > f.remaining)
           return Fail("a run of " + std::to_string(count) + " nulls overruns the array's remaining " +
                       std::to_string(f.remaining) + " elements");
-        v.kind = ValueKind::NullRun;
-        v.aux = uint32_t(count);
-        if (!Push(v)) return false;
+        Value* v = NewValue();
+        if (!v) return false;
+        v->kind = ValueKind::NullRun;
+        v->aux = uint32_t(count);
         Advance(f, uint64_t(count));
         return true;
       }
@@ -611,10 +634,11 @@ class Reader {
         Begin(t, start);
         int32_t id = 0;
         if (!I32(id)) return false;
-        v.kind = ValueKind::Reference;
-        v.aux = static_cast<uint32_t>(id);
-        v.u = start;
-        if (!Push(v)) return false;
+        Value* v = NewValue();
+        if (!v) return false;
+        v->kind = ValueKind::Reference;
+        v->aux = static_cast<uint32_t>(id);
+        v->u = start;
         Advance(f, 1);
         return true;
       }
@@ -624,7 +648,8 @@ class Reader {
         if (!PrimitiveCode(pt)) return false;
         if (pt == PrimitiveType::Null || pt == PrimitiveType::String)
           return Fail(std::string("cannot carry a ") + PrimitiveTypeName(pt));
-        if (!ReadPrimitive(pt, v) || !Push(v)) return false;
+        Value* v = NewValue();
+        if (!v || !ReadPrimitive(pt, *v)) return false;
         Advance(f, 1);
         return true;
       }
