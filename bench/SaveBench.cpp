@@ -5,8 +5,10 @@
 //
 // BM_ReadAgainstMono reads the same file with our reader and, in a Mono
 // process started by the benchmark, with .NET's BinaryFormatter (the reader
-// of the game's first version), both as the mean of many reads after a
-// warm-up; "mono_over_ours" is how many of our reads fit in one of Mono's.
+// of the game's first version), both after a warm-up as the mean of the best
+// of several batches of reads (on a shared machine the other batches carry
+// time spent waiting for a core); "mono_over_ours" is how many of our reads
+// fit in one of Mono's.
 // It reads the shared 40-stage fixture (written by the formatter itself)
 // when it can find it, and the file our writer makes of the same shape.
 
@@ -17,6 +19,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -136,15 +139,16 @@ std::optional<fs::path> SharedFixture(const std::string& name) {
 }
 
 // Mono's mean read in nanoseconds, or nothing (with the reason) when it cannot run.
-std::optional<double> MonoReadNanoseconds(const fs::path& file, int reads, std::string& why) {
+std::optional<double> MonoReadNanoseconds(const fs::path& file, int reads, int batches, std::string& why) {
     const fs::path out = fs::temp_directory_path() / ("makeover-bench-mono-" + std::to_string(::getpid()) + ".txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string mono = MAKEOVER_MONO, exe = MAKEOVER_SAVE_READ_EXE, path = file.string(), count = std::to_string(reads);
+    const std::string mono = MAKEOVER_MONO, exe = MAKEOVER_SAVE_READ_EXE, path = file.string(), count = std::to_string(reads),
+                      rounds = std::to_string(batches);
     // No shell: the arguments reach Mono as they are.
     char* argv[] = {const_cast<char*>(mono.c_str()), const_cast<char*>(exe.c_str()), const_cast<char*>(path.c_str()),
-                    const_cast<char*>(count.c_str()), nullptr};
+                    const_cast<char*>(count.c_str()), const_cast<char*>(rounds.c_str()), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, mono.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -173,16 +177,20 @@ void ReadAgainstMono(benchmark::State& state, const fs::path& file) {
         state.SkipWithError(("our reader refuses " + file.string() + ": " + first.error().message).c_str());
         return;
     }
+    constexpr int kBatch = 500;
     int64_t reads = 0;
-    const auto start = Clock::now();
+    double oursNs = 1e300;
     for (auto _ : state) {
-        auto read = mk::nrbf::ReadGameData(bytes);
-        benchmark::DoNotOptimize(read);
-        ++reads;
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            auto read = mk::nrbf::ReadGameData(bytes);
+            benchmark::DoNotOptimize(read);
+        }
+        oursNs = std::min(oursNs, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kBatch);
+        reads += kBatch;
     }
-    const double oursNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(reads);
     std::string why;
-    const std::optional<double> monoNs = MonoReadNanoseconds(file, 20000, why);
+    const std::optional<double> monoNs = MonoReadNanoseconds(file, 500, 12, why);
     if (!monoNs) {
         state.SkipWithError(why.c_str());
         return;
@@ -211,8 +219,8 @@ void BM_ReadAgainstMono_OurWriting(benchmark::State& state) {
     fs::remove(file, ec);
 }
 
-BENCHMARK(BM_ReadAgainstMono_Fixture)->MinTime(1.0);
-BENCHMARK(BM_ReadAgainstMono_OurWriting)->MinTime(1.0);
+BENCHMARK(BM_ReadAgainstMono_Fixture)->Iterations(40);
+BENCHMARK(BM_ReadAgainstMono_OurWriting)->Iterations(40);
 #endif
 
 }  // namespace

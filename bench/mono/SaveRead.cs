@@ -1,6 +1,7 @@
 // Reads a save file with .NET's BinaryFormatter, as the game's first
 // version did, and prints the mean time of one read. Run by bench_save in
-// the same run as our reader: SaveRead.exe FILE READS
+// the same run as our reader: SaveRead.exe FILE READS [BATCHES], the best
+// batch's mean
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -65,10 +66,17 @@ static class SaveRead {
     GameData last = null;
     // Warm up the formatter's caches and the JIT before timing.
     for (int i = 0; i < Math.Max(1, reads / 10); ++i) last = (GameData)formatter.Deserialize(new MemoryStream(bytes));
-    var watch = Stopwatch.StartNew();
-    for (int i = 0; i < reads; ++i) last = (GameData)formatter.Deserialize(new MemoryStream(bytes));
-    watch.Stop();
-    Console.WriteLine("stages={0} read_ns={1:F1}", last.stages.Count, watch.Elapsed.TotalMilliseconds * 1e6 / reads);
+    // The best of several batches: on a shared machine the others carry the
+    // time the process spent waiting for a core.
+    int batches = args.Length > 2 ? int.Parse(args[2]) : 1;
+    double best = double.MaxValue;
+    for (int b = 0; b < batches; ++b) {
+      var watch = Stopwatch.StartNew();
+      for (int i = 0; i < reads; ++i) last = (GameData)formatter.Deserialize(new MemoryStream(bytes));
+      watch.Stop();
+      best = Math.Min(best, watch.Elapsed.TotalMilliseconds * 1e6 / reads);
+    }
+    Console.WriteLine("stages={0} read_ns={1:F1}", last.stages.Count, best);
     return 0;
   }
 }
