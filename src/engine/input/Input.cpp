@@ -150,6 +150,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
         case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another display may have another density
           if (Renderer* r = engine ? Renderer::Of(*engine) : nullptr) r->RefreshOutputSize();
           break;
         default: break;

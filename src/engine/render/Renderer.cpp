@@ -118,10 +118,6 @@ Renderer::Renderer(RendererOptions options)
   life_ = std::make_shared<int>(0);
   textures_ = std::make_unique<TextureCache>(this);
   RefreshOutputSize();
-  if (window_) {
-    float ddpi = 0.f;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) dpi_ = ddpi;
-  }
 }
 
 Renderer::~Renderer() {
@@ -153,7 +149,6 @@ void Renderer::Install(Engine& engine) {
   if (slot.renderer) slot.renderer->Uninstall();
   slot.renderer = this;
   engine_ = &engine;
-  if (dpi_ > 0.f) Screen::SetDpi(engine, dpi_);
   RefreshOutputSize();
 }
 
@@ -173,8 +168,22 @@ void Renderer::RefreshOutputSize() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     if (ww > 0) pixelsPerPoint_ = static_cast<float>(output_.x) / static_cast<float>(ww);
+    // The display's density, read again since the window may have moved to another display.
+    float ddpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && Screen::PlausibleDpi(ddpi)) {
+      dpi_ = ddpi;
+    } else if (!dpiWarned_) {
+      dpiWarned_ = true;
+      log::Info("[Render] the display reports no usable density (" + std::to_string(ddpi) + " dpi); taking " +
+                std::to_string(static_cast<int>(Screen::kReferenceDpi)));
+    }
   }
-  if (engine_) Screen::SetSize(*engine_, output_.x, output_.y);
+  if (engine_) {
+    Screen::SetSize(*engine_, output_.x, output_.y);
+    // Headless there is no display: the screen keeps what it was given.
+    if (dpi_ > 0.f) Screen::SetDpi(*engine_, dpi_);
+  }
 }
 
 void Renderer::RenderPhase() {

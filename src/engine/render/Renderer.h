@@ -80,7 +80,8 @@ class Renderer {
   glm::ivec2 outputSize() const { return output_; }
   // Output pixels per window coordinate (2 on a 2x display; 1 headless).
   float pixelsPerPoint() const { return pixelsPerPoint_; }
-  // Re-reads the output size after a window resize and updates Screen.
+  // Re-reads the output size and the display's density after a window
+  // resize or a move to another display, and updates Screen.
   void RefreshOutputSize();
 
   TextureCache& textures() { return *textures_; }
@@ -152,6 +153,7 @@ class Renderer {
   glm::ivec2 output_{0, 0};
   float pixelsPerPoint_ = 1.f;
   float dpi_ = 0.f;  // of the window's display; 0 when unknown
+  bool dpiWarned_ = false;
   // The engine it is installed on; that engine clears it if it goes first.
   Engine* engine_ = nullptr;
   uint64_t serial_ = 0;

@@ -31,7 +31,11 @@ void Screen::SetSize(Engine& engine, int width, int height) {
   s.height = std::max(1, height);
 }
 
-void Screen::SetDpi(Engine& engine, float dpi) { engine.Module<ScreenState>().dpi = dpi > 0.f ? dpi : kReferenceDpi; }
+float Screen::DpToPixels(float dp) { return dp * dpi() / kReferenceDpi; }
+
+void Screen::SetDpi(Engine& engine, float dpi) {
+  engine.Module<ScreenState>().dpi = PlausibleDpi(dpi) ? dpi : kReferenceDpi;
+}
 
 void Screen::SetSize(int width, int height) {
   if (Engine* e = Engine::Current()) SetSize(*e, width, height);

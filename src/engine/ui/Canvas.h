@@ -48,7 +48,9 @@ class Canvas : public Component {
   const std::vector<UiDrawCommand>& BuildDrawCommands();
   // The topmost graphic under the screen point that takes touches: active,
   // raycastTarget on, inside any mask, with every group around it blocking
-  // raycasts. Null when none.
+  // raycasts. A control drawn smaller than a finger (48 dp, Screen::
+  // MinTouchPixels) takes touches over that much about its centre, where no
+  // other picture lies over it. Null when none.
   Graphic* Raycast(glm::vec2 screenPoint);
 
   // Live root canvases of the current engine (or of `engine`) in draw order

@@ -174,5 +174,50 @@ TEST_F(UiButtonTest, PressClicksOnlyAnInteractableButton) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
 }
 
+TEST_F(UiButtonTest, ASmallButtonTakesTapsOverAFingersWidthUnlessAnotherPictureLiesThere) {
+  // At 320 dpi a finger's 48 dp are 96 pixels: the 40-pixel buttons take
+  // taps 48 pixels either way of their centres. Back to front: a full-screen
+  // button, A and B side by side, C just above A, an overlay left of A.
+  Screen::SetDpi(320);
+  MakeButton("Backdrop", nullptr, {0, 0}, {1080, 1920});
+  MakeButton("A", nullptr, {0, 0}, {40, 40});
+  MakeButton("B", nullptr, {100, 0}, {40, 40});
+  MakeButton("C", nullptr, {0, 60}, {40, 40});
+  AddImage(MakeRect("Overlay", nullptr, {-170, 0}, {300, 300}));
+  Button* off = MakeButton("Off", nullptr, {0, -300}, {40, 40});
+  off->interactable = false;
+  struct Case {
+    glm::vec2 at;
+    const char* clicked;
+  };
+  const Case cases[] = {
+      {{30, 0}, "A"},          // beside its picture, within the finger's width
+      {{0, -47}, "A"},
+      {{0, -49}, "Backdrop"},  // beyond it
+      {{70, 0}, "B"},          // the gap between A and B is shared
+      {{0, 19}, "A"},          // A's own picture, though C's widened area reaches it
+      {{0, 30}, "C"},          // the widened areas of A and C meet: C is drawn later
+      {{-40, 0}, ""},          // the overlay is drawn over A's widened area
+      {{0, -330}, "Backdrop"},  // a button that cannot be pressed is not widened
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    Tap(Screen(c.at));
+    EXPECT_EQ(clicks, c.clicked[0] ? std::vector<std::string>{c.clicked} : std::vector<std::string>{})
+        << "at (" << c.at.x << ", " << c.at.y << ")";
+  }
+
+  // At the baseline density a finger is 48 pixels: A takes 24 either way.
+  Screen::SetDpi(160);
+  clicks.clear();
+  Tap(Screen({30, 0}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"Backdrop"});
+  // A density no display has is taken as the baseline.
+  Screen::SetDpi(0);
+  EXPECT_EQ(Screen::dpi(), Screen::kReferenceDpi);
+  Screen::SetDpi(1e6f);
+  EXPECT_EQ(Screen::MinTouchPixels(), 48.f);
+}
+
 }  // namespace
 }  // namespace mk::test

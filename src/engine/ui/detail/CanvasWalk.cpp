@@ -1,8 +1,11 @@
 #include "engine/ui/detail/CanvasWalk.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -117,8 +120,38 @@ void DrawCanvas(Canvas& canvas, std::vector<UiDrawCommand>& out) {
   WalkCanvas(canvas, draw);
 }
 
+namespace {
+
+// A control the player can press: its touch area may be wider than its picture.
+bool IsControl(const GameObject& o) {
+  for (auto& c : o.components())
+    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && s->IsInteractable()) return true;
+  return false;
+}
+
+// `r` widened about its centre so that neither side is shorter than
+// `minPixels` on screen, as a phone's touch delegate widens a small button.
+// Unchanged when it is wide enough already.
+Rect TouchArea(const glm::mat4& toScreen, const Rect& r, float minPixels) {
+  const float sx = glm::length(glm::vec2(toScreen[0])), sy = glm::length(glm::vec2(toScreen[1]));
+  if (!(sx > 0.f) || !(sy > 0.f)) return r;
+  const float w = std::max(r.width, minPixels / sx), h = std::max(r.height, minPixels / sy);
+  if (w == r.width && h == r.height) return r;
+  const glm::vec2 c = r.center();
+  return {c.x - 0.5f * w, c.y - 0.5f * h, w, h};
+}
+
+}  // namespace
+
 Graphic* RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint) {
-  Graphic* hit = nullptr;
+  // The topmost picture under the point wins, unless a small control's
+  // widened area, drawn above it, covers the point: then the control does.
+  // Two small controls side by side meet at their pictures' edges: the
+  // picture under the finger beats the neighbour's widened area.
+  const float minTouch = Screen::MinTouchPixels();
+  Graphic* exact = nullptr;
+  bool exactIsSmallControl = false;
+  Graphic* widened = nullptr;  // drawn above `exact`
   auto test = [&](GameObject& o, const WalkState& s) {
     if (!s.group.blocksRaycasts) return;
     if (s.hasClip && !s.clip.Contains(screenPoint)) return;
@@ -127,11 +160,23 @@ Graphic* RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint) {
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (!g || !g->raycastTarget) continue;
       auto local = InverseTransformPoint2D(s.toScreen, screenPoint);
-      if (local && g->RaycastLocal(*local)) hit = g;  // later in draw order is on top
+      if (!local) continue;
+      const bool control = IsControl(o);
+      const Rect drawn = g->rectTransform().rect();
+      const Rect area = control ? TouchArea(s.toScreen, drawn, minTouch) : drawn;
+      const bool small = control && area != drawn;
+      if (g->RaycastLocal(*local)) {  // later in draw order is on top
+        exact = g;
+        exactIsSmallControl = small;
+        widened = nullptr;
+      } else if (small && area.Contains(*local)) {
+        widened = g;
+      }
     }
   };
   WalkCanvas(canvas, test);
-  return hit;
+  if (widened && !exactIsSmallControl) return widened;
+  return exact;
 }
 
 }  // namespace mk::detail

@@ -22,7 +22,9 @@ void RunLayout(Canvas& canvas, std::vector<ILayoutController*>& controllers, std
 void SyncTransforms(Canvas& canvas);
 // Appends the canvas's quads in draw order (syncing transforms on the way).
 void DrawCanvas(Canvas& canvas, std::vector<UiDrawCommand>& out);
-// The last graphic in draw order that takes a touch at the point.
+// The last graphic in draw order that takes a touch at the point; a control
+// (an interactable button, toggle or slider) drawn smaller than 48 dp takes
+// it over a 48 dp area about its centre, unless another picture is over it.
 Graphic* RaycastCanvas(Canvas& canvas, glm::vec2 screenPoint);
 
 }  // namespace mk::detail
