@@ -73,6 +73,8 @@ Input::Input() {
   // press too (or the reverse), and the pointer would see every press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // On a phone the back key is the game's: without this SDL's activity closes itself on it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
 Input::~Input() { Uninstall(); }
