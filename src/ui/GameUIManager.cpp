@@ -231,13 +231,18 @@ void GameUIManager::HideSetting(const EventParam&) {
   SoundManager::Play("Button");
 }
 
+// The ten languages need the whole height: the settings' MREC, which takes
+// every touch, steps aside while they are up and comes back with the settings.
 void GameUIManager::ShowLanguage(const EventParam&) {
   ShowPanel(UIPopupLanguage.Get(), "Language");
+  GameServices::Ads().HideMREC();
   SoundManager::Play("Button");
 }
 
 void GameUIManager::HideLanguage(const EventParam&) {
   HidePanel(UIPopupLanguage.Get());
+  if (UICore* settings = UISetting.Get(); settings && settings->gameObject().activeInHierarchy())
+    GameServices::Ads().ShowMREC("SettingScreen", "SettingScreen");
   SoundManager::Play("Button");
 }
 

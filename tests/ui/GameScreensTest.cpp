@@ -2,6 +2,7 @@
 // of the navigation, the HUD's item bar and win controls, home and the
 // level grid. Adverts, analytics and the network are fakes.
 #include "GameScreensFixture.h"
+#include "engine/ui/RectTransform.h"
 #include "game/LevelManager.h"
 
 namespace mk::test {
@@ -136,6 +137,41 @@ TEST_F(GameScreensTest, AStageStartedOnceTheDataIsLoadedIsTheFirstStartOfTheConn
   ASSERT_EQ(starts.size(), 1u);
   for (int i = 0; i < 2; ++i) EventDispatcher::Instance()->PostEvent(EventID::InitLevel);
   EXPECT_EQ(offline.size(), 1u) << "checked at the third start";
+}
+
+// An MREC (300 x 250 dp at the bottom centre: 900 x 750 of the 1080 x 1920
+// canvas, 20 above its edge) takes every touch, so what the player must press
+// while one is up lies above it: the win's buttons, the settings, the stars.
+TEST_F(GameScreensTest, WhatThePlayerPressesWhileAnMrecIsUpLiesAboveIt) {
+  LoadGame();
+  Seconds(1.5);
+  const float scale = 0.5f;  // 540 x 960
+  const float mrecTop = (20 + 750) * scale, mrecLeft = 270 - 450 * scale, mrecRight = 270 + 450 * scale;
+  auto* setting = static_cast<UISetting*>(nav->UISetting.Get());
+  auto* rate = static_cast<UIPopupRate*>(nav->UIPopupRate.Get());
+  ASSERT_TRUE(setting && rate);
+  std::vector<std::pair<std::string, Button*>> buttons = {
+      {"next", hud->btnNext.Get()}, {"replay", hud->btnReplay.Get()},
+      {"settings: language", setting->btnLanguage.Get()}, {"settings: close", setting->btnBack.Get()}};
+  for (size_t i = 0; i < rate->starButtons.size(); ++i)
+    buttons.push_back({"star " + std::to_string(i + 1), rate->starButtons[i].Get()});
+  for (auto& [name, button] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(button);
+    auto* rt = button->gameObject().GetComponent<RectTransform>();
+    ASSERT_TRUE(rt);
+    auto c = rt->ScreenCorners();
+    const bool beside = c[2].x <= mrecLeft || c[0].x >= mrecRight;
+    EXPECT_TRUE(beside || c[0].y >= mrecTop) << "bottom at " << c[0].y << ", the MREC's top at " << mrecTop;
+  }
+
+  // The ten languages take the whole height: the settings' MREC steps aside for them.
+  EventDispatcher::Instance()->PostEvent(EventID::ShowSetting);
+  Seconds(0.5);
+  ads->calls.clear();
+  EventDispatcher::Instance()->PostEvent(EventID::ShowLanguage);
+  EventDispatcher::Instance()->PostEvent(EventID::HideLanguage);
+  EXPECT_EQ(ads->calls, (std::vector<std::string>{"HideMREC", "ShowMREC SettingScreen SettingScreen"}));
 }
 
 TEST_F(GameScreensTest, TheRateOfferComesWithTheWinAtItsLevelUntilThePlayerRated) {
