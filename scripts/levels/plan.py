@@ -34,7 +34,7 @@ LEVELS = [
     # 4-9: choices come in
     level("redhead", "salon", "FACIAL_FOAM_SPRAY", "FACIAL_SHOWER", "FOUNDATION", ("LIPSTICK", C2), "MASCARA"),
     level("boy", "bathroom", "FACIAL_FOAM_SPRAY", "FACIAL_SHOWER", "RAZOR", "NOSE", ("CONTACT_LENS", C2)),
-    level("hand", "spa", "FOREIGN_OBJ_CLIP", "NAIL_CLIPPING", "NAIL_FILE", ("NAIL_PAINTING", C3)),
+    level("hand", "spa", "FOREIGN_OBJ_CLIP", "NAIL_CLIPPING", "NAIL_FILE", ("NAIL_PAINTING", C3), "NAIL_JEWELRY"),
     level("berry", "spa", "SPRAY_MASK", "CUCUMBER", "CLEAR_MASK", "CONCEALER", ("EYE_SHADOW", C3)),
     level("lilac", "bedroom", "MAKEUP_REMOVAL", "PIMPLE_POPPING", "APPLY_MEDICINE", "POWDER", ("BLUSH", C2),
           "EYESLASHES"),
