@@ -2,6 +2,7 @@
 // of the navigation, the HUD's item bar and win controls, home and the
 // level grid. Adverts, analytics and the network are fakes.
 #include "GameScreensFixture.h"
+#include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/LevelManager.h"
 
@@ -559,6 +560,115 @@ TEST_F(GameScreensTest, BackPressesDuringAPanelsAnimationAreHandledOnceAfterIt) 
   EXPECT_EQ(home->state(), UIAnimStatus::IsShow) << "the second press did not go on to anything else";
   EXPECT_EQ(BackLines(trace), (std::vector<std::string>{"wait ", "close UISetting"}));
 }
+
+// The back key once on every screen and popup the player can be on: what the
+// trace says it did and what is on screen after it.
+enum class Opened {
+  Splash, Home, Grid, Settings, LanguageOverSettings, Rate, NoInternet,
+  Level, GridOverLevel, SettingsOverLevel, Question, Advert, Won,
+};
+struct BackCase {
+  const char* name;
+  Opened opened;
+  const char* line;  // the back line of the trace: "action panel"
+};
+
+class BackKeyTest : public GameScreensTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackKeyTest, DoesWhatThatScreensOwnWayBackDoes) {
+  const BackCase& c = GetParam();
+  auto net = std::make_unique<FakeNetwork>();
+  FakeNetwork* network = net.get();
+  Platform::SetNetwork(std::move(net));
+  LoadGame();
+  auto show = [&](EventID id) {
+    Post(id);
+    Seconds(1);
+  };
+  const bool onLevel = c.opened >= Opened::Level;
+  if (c.opened != Opened::Splash) Seconds(6);
+  if (onLevel) {
+    Post(EventID::InitLevel);
+    Seconds(3);
+    ASSERT_EQ(home->state(), UIAnimStatus::IsHide);
+  }
+  switch (c.opened) {
+    case Opened::Grid:
+    case Opened::GridOverLevel: show(EventID::ShowListLevel); break;
+    case Opened::Settings:
+    case Opened::SettingsOverLevel: show(EventID::ShowSetting); break;
+    case Opened::LanguageOverSettings:
+      show(EventID::ShowSetting);
+      show(EventID::ShowLanguage);
+      break;
+    case Opened::Rate:
+      nav->UIPopupRate->Show();
+      Seconds(1);
+      break;
+    case Opened::NoInternet:
+      network->value = NetworkReachability::NotReachable;
+      Post(EventID::InternetConnection, false);
+      Seconds(1);
+      break;
+    case Opened::Question: show(EventID::AskSpecialStep); break;
+    case Opened::Advert: Time::SetTimeScale(0); break;
+    case Opened::Won:
+      Post(EventID::WinLevel);
+      Seconds(3);
+      ASSERT_TRUE(Active(hud->btnNext));
+      break;
+    default: break;
+  }
+  TraceCapture trace;
+  auto& shownHome = Listen(EventID::ShowHome);
+  engine->SendBackKey();
+  Frames(1);
+  Time::SetTimeScale(1);
+  // Under the splash home comes by itself a moment later; elsewhere the panels move for a while.
+  if (c.opened != Opened::Splash) Seconds(1);
+  EXPECT_EQ(BackLines(trace), std::vector<std::string>{c.line});
+
+  const bool wentHome = std::string(c.line).starts_with("home");
+  EXPECT_EQ(shownHome.size(), wentHome ? 1u : 0u);
+  if (c.opened == Opened::Splash) {
+    EXPECT_TRUE(SplashUp());
+  } else if (onLevel && !wentHome) {
+    EXPECT_EQ(home->state(), UIAnimStatus::IsHide) << "the level stays";
+  } else {
+    EXPECT_EQ(home->state(), UIAnimStatus::IsShow);
+  }
+  switch (c.opened) {
+    case Opened::Grid:
+    case Opened::GridOverLevel: EXPECT_EQ(list->state(), UIAnimStatus::IsHide); break;
+    case Opened::Settings:
+    case Opened::SettingsOverLevel: EXPECT_EQ(nav->UISetting->state(), UIAnimStatus::IsHide); break;
+    case Opened::LanguageOverSettings:
+      EXPECT_EQ(nav->UIPopupLanguage->state(), UIAnimStatus::IsHide);
+      EXPECT_EQ(nav->UISetting->state(), UIAnimStatus::IsShow);
+      break;
+    case Opened::Rate: EXPECT_EQ(nav->UIPopupRate->state(), UIAnimStatus::IsHide); break;
+    case Opened::NoInternet: EXPECT_EQ(nav->UIPopupInternet->Status(), UIAnimStatus::IsShow); break;
+    case Opened::Question: EXPECT_TRUE(hud->popupAsk->activeSelf()) << "the question waits for its answer"; break;
+    default: break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreen, BackKeyTest,
+    ::testing::Values(BackCase{"splash", Opened::Splash, "none UISplash"},
+                      BackCase{"home", Opened::Home, "none UIHome"},
+                      BackCase{"grid", Opened::Grid, "close UIListLevel"},
+                      BackCase{"settings", Opened::Settings, "close UISetting"},
+                      BackCase{"language_over_settings", Opened::LanguageOverSettings, "close UIPopupLanguage"},
+                      BackCase{"rate", Opened::Rate, "close UIPopupRate"},
+                      BackCase{"no_internet", Opened::NoInternet, "retry UIPopupInternet"},
+                      BackCase{"level", Opened::Level, "home UIIngame"},
+                      BackCase{"grid_over_level", Opened::GridOverLevel, "close UIListLevel"},
+                      BackCase{"settings_over_level", Opened::SettingsOverLevel, "close UISetting"},
+                      BackCase{"special_step_question", Opened::Question, "none popupAsk"},
+                      BackCase{"full_screen_advert", Opened::Advert, "none advert"},
+                      BackCase{"won_level", Opened::Won, "home UIIngame"}),
+    [](const ::testing::TestParamInfo<BackCase>& back) { return std::string(back.param.name); });
 
 }  // namespace
 }  // namespace mk::test
