@@ -168,7 +168,7 @@ TEST_F(LevelRoutines, ARazorRoutineClosesAfterATenthOfASecondOtherRubbingKindsAf
   const struct {
     K kind;
     double seconds;
-  } cases[] = {{K::RAZOR, 0.1}, {K::SCISSOR, 0.1}, {K::NAIL_FILE, 1.0}, {K::PEEL_SKIN, 1.0}};
+  } cases[] = {{K::RAZOR, 0.1}, {K::SCISSOR, 0.1}, {K::NAIL_FILE, 1.0}, {K::PEEL_SKIN, 1.0}, {K::POWDER, 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(MakeupStepName(c.kind));
     Restart();
