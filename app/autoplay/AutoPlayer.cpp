@@ -219,18 +219,27 @@ bool AutoPlayer::AnswerPopup() {
     tapUp_ = true;
     return true;
   }
-  // The rate offer covers the level after some wins and takes every touch: a player rates and goes on.
-  // Its stars sit under the end screen's advert, so the bot presses the star's button as the
-  // interface's own answers are posted, not through the finger.
-  UIPopupRate* rate = gameObject().scene().FindObjectOfType<UIPopupRate>();
-  if (!rate || !rate->gameObject().activeInHierarchy() || rate->state() != UIAnimStatus::IsShow || rate->pending())
+  // The rate offer covers the level after some wins and takes every touch: a player taps a star and goes
+  // on. Should a tap not reach its star (something drawn over it), the star's button is pressed directly.
+  UIPopupRate* rate = scene.FindObjectOfType<UIPopupRate>();
+  if (!rate || !rate->gameObject().activeInHierarchy() || rate->state() != UIAnimStatus::IsShow || rate->pending()) {
+    rateTaps_ = 0;
     return false;
+  }
   if (rate->starButtons.empty()) return false;
   const size_t star = static_cast<size_t>(rng_() % rate->starButtons.size());
   Button* button = rate->starButtons[star].Get();
   if (!button) return false;
   Release();
   if (Trace::On()) Trace::Line("autoplay").Str("op", "rate").Int("stars", static_cast<int>(star) + 1);
+  RectTransform* rt = button->gameObject().GetComponent<RectTransform>();
+  if (rt && rateTaps_++ < 3) {
+    const auto corners = rt->ScreenCorners();
+    tapAt_ = (corners[0] + corners[2]) * 0.5f;
+    Input::InjectPointer(PointerPhase::Down, tapAt_);
+    tapUp_ = true;
+    return true;
+  }
   button->onClick.Invoke();
   return true;
 }

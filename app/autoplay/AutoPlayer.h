@@ -83,6 +83,7 @@ class AutoPlayer : public Component {
   bool comparedItem_ = false;
   int itemCount_ = 1;  // items of the choice on offer
   bool tapUp_ = false;  // a tap's finger is down, to lift next frame
+  int rateTaps_ = 0;    // taps on the rate offer that did not close it
   glm::vec2 tapAt_{0.f};
   int specialAsked_ = 0;  // special-step questions answered so far
 
