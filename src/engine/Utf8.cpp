@@ -90,6 +90,11 @@ std::string RepairUtf8(std::string_view text) {
   std::string out;
   std::size_t copied = 0;  // bytes of `text` already in `out`
   for (std::size_t at = 0; at < text.size();) {
+    // ASCII, most of any text here, is always well formed.
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
     const Utf8Step step = DecodeUtf8(text.substr(at));
     const bool bad = step.codePoint == ReplacementCharacter && text.compare(at, 3, "\xEF\xBF\xBD") != 0;
     if (bad) {

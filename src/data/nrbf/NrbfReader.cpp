@@ -70,7 +70,8 @@ class IdMap {
       // Grown to the largest id seen (ids count up from 1), not to the limit.
       std::vector<uint32_t>& side = id < 0 ? negative_ : positive_;
       const size_t at = size_t(id < 0 ? -int64_t(id) : int64_t(id));
-      if (at >= side.size()) side.resize(std::min(size_t(limit_) + 1, std::max(at + 1, 2 * side.size())), 0);
+      if (at >= side.size())
+        side.resize(std::min(size_t(limit_) + 1, std::max({at + 1, 2 * side.size(), size_t(256)})), 0);
       uint32_t& slot = side[at];
       if (slot != 0) return false;
       slot = index + 1;
