@@ -177,7 +177,7 @@ void ReadAgainstMono(benchmark::State& state, const fs::path& file) {
         state.SkipWithError(("our reader refuses " + file.string() + ": " + first.error().message).c_str());
         return;
     }
-    constexpr int kBatch = 500;
+    constexpr int kBatch = 50;
     int64_t reads = 0;
     double oursNs = 1e300;
     for (auto _ : state) {
@@ -190,7 +190,7 @@ void ReadAgainstMono(benchmark::State& state, const fs::path& file) {
         reads += kBatch;
     }
     std::string why;
-    const std::optional<double> monoNs = MonoReadNanoseconds(file, 500, 12, why);
+    const std::optional<double> monoNs = MonoReadNanoseconds(file, 50, 60, why);
     if (!monoNs) {
         state.SkipWithError(why.c_str());
         return;
@@ -219,8 +219,8 @@ void BM_ReadAgainstMono_OurWriting(benchmark::State& state) {
     fs::remove(file, ec);
 }
 
-BENCHMARK(BM_ReadAgainstMono_Fixture)->Iterations(40);
-BENCHMARK(BM_ReadAgainstMono_OurWriting)->Iterations(40);
+BENCHMARK(BM_ReadAgainstMono_Fixture)->Iterations(400);
+BENCHMARK(BM_ReadAgainstMono_OurWriting)->Iterations(400);
 #endif
 
 }  // namespace
