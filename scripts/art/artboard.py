@@ -36,6 +36,25 @@ def page(name, children):
     return {"name": name, "active": False, "children": children}
 
 
+def write_board(name, pages, caption_size, caption_color):
+    """A board scene: the camera, the pages turned by an ArtBoard and the caption over them."""
+    scene = {"name": name, "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "Camera", "orthographicSize": 4.8, "backgroundColor": "#FCE4EC"}]},
+        {"name": "Pages", "components": [{"type": "ArtBoard", "secondsPerPage": 2.0, "caption": "Canvas/Caption"}],
+         "children": pages},
+        {"name": "Canvas", "components": [
+            {"type": "Canvas", "sortingOrder": 0},
+            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+         "children": [{"name": "Caption", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "anchoredPosition": [0, -16],
+              "sizeDelta": [-40, 70], "pivot": [0.5, 1]},
+             {"type": "Text", "text": "", "fontSize": caption_size, "color": caption_color, "alignment": "MiddleCenter",
+              "raycastTarget": False}]}]},
+    ]}
+    write_json(f"scenes/{name}.scene.json", scene, compact_depth=7)
+
+
 def pimples(att):
     return [f"pimple_{i}={att}" for i in range(1, 7)]
 
@@ -139,21 +158,7 @@ def build(girl_looks, boy_looks, backgrounds, closeups):
     spots = [(-1.2, 3.0), (1.2, 3.0), (-1.2, -0.15), (1.2, -0.15), (-1.2, -3.3), (1.2, -3.3)]
     pages.append(page("Backgrounds: whole", [sprite(name, file, spots[i], 0.24) for i, (name, file) in enumerate(backgrounds)]))
 
-    scene = {"name": "ArtBoard", "children": [
-        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-         "components": [{"type": "Camera", "orthographicSize": 4.8, "backgroundColor": "#FCE4EC"}]},
-        {"name": "Pages", "components": [{"type": "ArtBoard", "secondsPerPage": 2.0, "caption": "Canvas/Caption"}],
-         "children": pages},
-        {"name": "Canvas", "components": [
-            {"type": "Canvas", "sortingOrder": 0},
-            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
-         "children": [{"name": "Caption", "components": [
-             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "anchoredPosition": [0, -16],
-              "sizeDelta": [-40, 70], "pivot": [0.5, 1]},
-             {"type": "Text", "text": "", "fontSize": 44, "color": "#C2185B", "alignment": "MiddleCenter",
-              "raycastTarget": False}]}]},
-    ]}
-    write_json("scenes/ArtBoard.scene.json", scene, compact_depth=7)
+    write_board("ArtBoard", pages, 44, "#C2185B")
     return [p["name"] for p in pages]
 
 

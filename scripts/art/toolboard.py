@@ -3,9 +3,9 @@
 Tools stand on bands of the four skin tones, so the rim can be judged over
 each; the pages use the art board's components (ArtBoard, SlotPreview).
 """
-from artboard import character, page, sprite
+from artboard import character, page, sprite, write_board
 from palette import TONES
-from svg import rect, svg, write, write_json
+from svg import rect, svg, write
 
 COLUMNS = (-1.8, 0.0, 1.8)
 ROWS = (1.75, -2.45)  # at rest, mid-action
@@ -53,21 +53,7 @@ def build(tools, effect_pages):
         names = ", ".join(t.name if s == "default" else f"{t.name} ({s})" for t, s in group)
         pages.append(page(f"Tools: {names}", kids))
     pages += effect_pages
-    scene = {"name": "ToolBoard", "children": [
-        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-         "components": [{"type": "Camera", "orthographicSize": 4.8, "backgroundColor": "#FCE4EC"}]},
-        {"name": "Pages", "components": [{"type": "ArtBoard", "secondsPerPage": 2.0, "caption": "Canvas/Caption"}],
-         "children": pages},
-        {"name": "Canvas", "components": [
-            {"type": "Canvas", "sortingOrder": 0},
-            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
-         "children": [{"name": "Caption", "components": [
-             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "anchoredPosition": [0, -16],
-              "sizeDelta": [-40, 70], "pivot": [0.5, 1]},
-             {"type": "Text", "text": "", "fontSize": 34, "color": "#5D4037", "alignment": "MiddleCenter",
-              "raycastTarget": False}]}]},
-    ]}
-    write_json("scenes/ToolBoard.scene.json", scene, compact_depth=7)
+    write_board("ToolBoard", pages, 34, "#5D4037")
     return [p["name"] for p in pages]
 
 

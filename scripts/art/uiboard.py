@@ -1,6 +1,5 @@
 """The HUD board: every piece of the screens' kit on a page of its kind, at the size a 540x960 view shows it."""
-from artboard import page, sprite
-from svg import write_json
+from artboard import page, sprite, write_board
 
 SCALE = 0.5  # kit pixels are 1080x1920 canvas pixels; the board's view is 540 wide
 
@@ -49,18 +48,4 @@ def build(kit):
                                                      sprite("next", named["button_next"], (0.9, -3.4), SCALE, layer="Character"),
                                                      sprite("replay", named["button_replay"], (-0.9, -3.4), SCALE, layer="Character")]),
     ]
-    scene = {"name": "UiBoard", "children": [
-        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-         "components": [{"type": "Camera", "orthographicSize": 4.8, "backgroundColor": "#FCE4EC"}]},
-        {"name": "Pages", "components": [{"type": "ArtBoard", "secondsPerPage": 2.0, "caption": "Canvas/Caption"}],
-         "children": pages},
-        {"name": "Canvas", "components": [
-            {"type": "Canvas", "sortingOrder": 0},
-            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
-         "children": [{"name": "Caption", "components": [
-             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "anchoredPosition": [0, -16],
-              "sizeDelta": [-40, 70], "pivot": [0.5, 1]},
-             {"type": "Text", "text": "", "fontSize": 34, "color": "#5D4037", "alignment": "MiddleCenter",
-              "raycastTarget": False}]}]},
-    ]}
-    write_json("scenes/UiBoard.scene.json", scene, compact_depth=7)
+    write_board("UiBoard", pages, 34, "#5D4037")
