@@ -26,6 +26,24 @@ void Answer(const AdCallback& callback, AdEvent event) {
   if (callback) callback(event);
 }
 
+// Hands a full-screen advert to the live network's helper; AdMob has no show path in this build.
+template <typename Show>
+void ShowOn(AdMobile network, const char* admobLine, Show show) {
+  switch (network) {
+    case AdMobile::ADMOD: log::Error(admobLine); break;
+    case AdMobile::IRONSOURCE:
+      AdsManager::isShowCheckAOA = true;
+      if (IronHelper* iron = IronHelper::instance()) show(*iron);
+      else log::Error(IronHelper::TAG + "instance NULL");
+      break;
+    case AdMobile::MAX:
+      AdsManager::isShowCheckAOA = true;
+      if (MaxHelper* max = MaxHelper::instance()) show(*max);
+      else log::Error(MaxHelper::TAG + "instance NULL");
+      break;
+  }
+}
+
 
 
 }  // namespace
@@ -194,19 +212,8 @@ void AdsManager::ShowInterstitial(AdCallback callback, const std::string& placem
   }
   AppsflyerHelper::Log(Flyer::af_inters_successfullyloaded);
   log::Info("Time to show ads... please wait!");
-  switch (self->adNetWork) {
-    case AdMobile::ADMOD: log::Error("AdmobInterstitial.Show(onSuccess, placementName); Not implement!!"); break;
-    case AdMobile::IRONSOURCE:
-      isShowCheckAOA = true;
-      if (IronHelper* iron = IronHelper::instance()) iron->ShowInterstitial(std::move(callback), placementName, itemId, 1);
-      else log::Error(IronHelper::TAG + "instance NULL");
-      break;
-    case AdMobile::MAX:
-      isShowCheckAOA = true;
-      if (MaxHelper* max = MaxHelper::instance()) max->ShowInterstitial(std::move(callback), placementName, itemId, 1);
-      else log::Error(MaxHelper::TAG + "instance NULL");
-      break;
-  }
+  ShowOn(self->adNetWork, "AdmobInterstitial.Show(onSuccess, placementName); Not implement!!",
+         [&](auto& net) { net.ShowInterstitial(std::move(callback), placementName, itemId, 1); });
 }
 
 void AdsManager::ShowVideoReward(AdCallback callback, const std::string& placementName, const std::string& itemId) {
@@ -236,19 +243,8 @@ void AdsManager::ShowVideoReward(AdCallback callback, const std::string& placeme
     AppsflyerHelper::Log(Flyer::af_rewarded_successfullyloaded);
     log::Info("Time to show ads... please wait!");
   }
-  switch (self->adNetWork) {
-    case AdMobile::ADMOD: log::Error("AdmobVideoReward.Show(onSuccess, placement);  Not implement!!"); break;
-    case AdMobile::IRONSOURCE:
-      isShowCheckAOA = true;
-      if (IronHelper* iron = IronHelper::instance()) iron->ShowRewarded(std::move(callback), placementName, itemId, 3);
-      else log::Error(IronHelper::TAG + "instance NULL");
-      break;
-    case AdMobile::MAX:
-      isShowCheckAOA = true;
-      if (MaxHelper* max = MaxHelper::instance()) max->ShowRewarded(std::move(callback), placementName, itemId, 3);
-      else log::Error(MaxHelper::TAG + "instance NULL");
-      break;
-  }
+  ShowOn(self->adNetWork, "AdmobVideoReward.Show(onSuccess, placement);  Not implement!!",
+         [&](auto& net) { net.ShowRewarded(std::move(callback), placementName, itemId, 3); });
 }
 
 void AdsManager::ShowMREC(AdCallback callback, const std::string& placementName, const std::string& itemId) {
