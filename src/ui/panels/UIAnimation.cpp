@@ -197,15 +197,10 @@ void UIAnimation::Play(bool show, Type type, bool playBack, Callback onStart, Ca
   }
 }
 
-void UIAnimation::SlideIn(glm::vec2 from, Callback onStart, Callback onCompleted) {
-  RectTransform* rect = GetRectTransform();
-  if (!rect) throw std::runtime_error("no layout rectangle to slide");
-  if (CanvasGroup* group = GetCanvasGroup(false)) group->alpha = 1.f;
-  Tweens::CompleteTarget(rect, false);
-  gameObject().SetActive(true);
-  rect->anchoredPosition = from;
+// Both show motions keep the same timing and end the same way: the elements come in, then the panel is shown.
+void UIAnimation::RunShowTween(Tween tween, Callback onStart, Callback onCompleted) {
   Ref<UIAnimation> self(this);
-  Tweens::AnchorPos(*rect, kRest, timeAnimationIn)
+  tween
       .SetDelay(timeDelayIn)
       .SetEase(Ease::OutCubic)
       .SetRealTime()
@@ -219,18 +214,32 @@ void UIAnimation::SlideIn(glm::vec2 from, Callback onStart, Callback onCompleted
       });
 }
 
-void UIAnimation::SlideOut(glm::vec2 to, Callback onCompleted) {
-  RectTransform* rect = GetRectTransform();
-  if (!rect) throw std::runtime_error("no layout rectangle to slide");
-  Tweens::KillTarget(rect, true);
+void UIAnimation::RunHideTween(Tween tween, Callback onCompleted) {
   Ref<UIAnimation> self(this);
-  Tweens::AnchorPos(*rect, to, timeAnimationOut)
+  tween
       .SetDelay(timeDelayOut)
       .SetEase(Ease::InCubic)
       .SetRealTime()
       .OnComplete([self, onCompleted] {
         if (UIAnimation* a = self.Get()) a->CompleteHide(onCompleted);
       });
+}
+
+void UIAnimation::SlideIn(glm::vec2 from, Callback onStart, Callback onCompleted) {
+  RectTransform* rect = GetRectTransform();
+  if (!rect) throw std::runtime_error("no layout rectangle to slide");
+  if (CanvasGroup* group = GetCanvasGroup(false)) group->alpha = 1.f;
+  Tweens::CompleteTarget(rect, false);
+  gameObject().SetActive(true);
+  rect->anchoredPosition = from;
+  RunShowTween(Tweens::AnchorPos(*rect, kRest, timeAnimationIn), std::move(onStart), std::move(onCompleted));
+}
+
+void UIAnimation::SlideOut(glm::vec2 to, Callback onCompleted) {
+  RectTransform* rect = GetRectTransform();
+  if (!rect) throw std::runtime_error("no layout rectangle to slide");
+  Tweens::KillTarget(rect, true);
+  RunHideTween(Tweens::AnchorPos(*rect, to, timeAnimationOut), std::move(onCompleted));
   HideElements({});
 }
 
@@ -242,32 +251,13 @@ void UIAnimation::FaceIn(Callback onStart, Callback onCompleted) {
   group->alpha = 0.f;
   gameObject().SetActive(true);
   if (rect) rect->anchoredPosition = kRest;
-  Ref<UIAnimation> self(this);
-  Tweens::Fade(*group, 1.f, timeAnimationIn)
-      .SetDelay(timeDelayIn)
-      .SetEase(Ease::OutCubic)
-      .SetRealTime()
-      .OnStart([self, onStart] {
-        if (UIAnimation* a = self.Get()) a->Started(onStart);
-      })
-      .OnComplete([self, onCompleted] {
-        if (UIAnimation* a = self.Get()) a->ShowElements([self, onCompleted] {
-            if (UIAnimation* b = self.Get()) b->CompleteShow(onCompleted);
-          });
-      });
+  RunShowTween(Tweens::Fade(*group, 1.f, timeAnimationIn), std::move(onStart), std::move(onCompleted));
 }
 
 void UIAnimation::FaceOut(Callback onCompleted) {
   CanvasGroup* group = GetCanvasGroup(true);
   Tweens::KillTarget(group, true);
-  Ref<UIAnimation> self(this);
-  Tweens::Fade(*group, 0.f, timeAnimationOut)
-      .SetDelay(timeDelayOut)
-      .SetEase(Ease::InCubic)
-      .SetRealTime()
-      .OnComplete([self, onCompleted] {
-        if (UIAnimation* a = self.Get()) a->CompleteHide(onCompleted);
-      });
+  RunHideTween(Tweens::Fade(*group, 0.f, timeAnimationOut), std::move(onCompleted));
   HideElements({});
 }
 

@@ -128,6 +128,8 @@ class UIAnimation : public Component {
   void SlideOut(glm::vec2 to, Callback onCompleted);
   void FaceIn(Callback onStart, Callback onCompleted);
   void FaceOut(Callback onCompleted);
+  void RunShowTween(Tween tween, Callback onStart, Callback onCompleted);
+  void RunHideTween(Tween tween, Callback onCompleted);
   // Shows or hides without motion: the None type, an unknown type, a failure.
   void ShowAtOnce(Callback onStart, Callback onCompleted, bool withChildren);
   void HideAtOnce(Callback onCompleted, bool withChildren);
