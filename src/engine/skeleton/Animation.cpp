@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "engine/skeleton/Skeleton.h"
 
@@ -39,6 +40,13 @@ float LastTime(const std::vector<K>& keys) {
   return keys.empty() ? 0.f : keys.back().time;
 }
 
+// The bone or slot a timeline names; none for an index the skeleton does not have.
+template <class T>
+T* At(std::span<T> list, int index) {
+  if (index < 0 || std::size_t(index) >= list.size()) return nullptr;
+  return &list[std::size_t(index)];
+}
+
 }  // namespace
 
 float Animation::LocalTime(float time, bool loop) const {
@@ -50,10 +58,10 @@ float Animation::LocalTime(float time, bool loop) const {
 void Animation::Apply(Skeleton& skeleton, float time, bool loop, MixBlend blend) const {
   time = LocalTime(time, loop);
   const bool setupBeforeFirst = blend == MixBlend::Setup;
-  auto skeletonBones = skeleton.Bones();
   for (const BoneTimeline& timeline : bones) {
-    if (timeline.bone < 0 || std::size_t(timeline.bone) >= skeletonBones.size()) continue;
-    Bone& bone = skeletonBones[std::size_t(timeline.bone)];
+    Bone* found = At(skeleton.Bones(), timeline.bone);
+    if (!found) continue;
+    Bone& bone = *found;
     const BoneData& setup = *bone.data;
     if (!timeline.rotate.empty()) {
       if (auto v = Sample(timeline.rotate, time)) {
@@ -82,10 +90,10 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop, MixBlend blend)
     }
   }
 
-  auto skeletonSlots = skeleton.Slots();
   for (const SlotTimeline& timeline : slots) {
-    if (timeline.slot < 0 || std::size_t(timeline.slot) >= skeletonSlots.size()) continue;
-    Slot& slot = skeletonSlots[std::size_t(timeline.slot)];
+    Slot* found = At(skeleton.Slots(), timeline.slot);
+    if (!found) continue;
+    Slot& slot = *found;
     if (!timeline.attachment.empty()) {
       if (const AttachmentKey* key = KeyAt(timeline.attachment, time)) {
         slot.attachment = key->name.empty() ? nullptr : skeleton.GetAttachment(timeline.slot, key->name);
@@ -104,10 +112,10 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop, MixBlend blend)
 }
 
 void Animation::ResetToSetup(Skeleton& skeleton) const {
-  auto skeletonBones = skeleton.Bones();
   for (const BoneTimeline& timeline : bones) {
-    if (timeline.bone < 0 || std::size_t(timeline.bone) >= skeletonBones.size()) continue;
-    Bone& bone = skeletonBones[std::size_t(timeline.bone)];
+    Bone* found = At(skeleton.Bones(), timeline.bone);
+    if (!found) continue;
+    Bone& bone = *found;
     const BoneData& setup = *bone.data;
     if (!timeline.rotate.empty()) bone.rotation = setup.rotation;
     if (!timeline.translate.empty()) {
@@ -119,10 +127,10 @@ void Animation::ResetToSetup(Skeleton& skeleton) const {
       bone.scaleY = setup.scaleY;
     }
   }
-  auto skeletonSlots = skeleton.Slots();
   for (const SlotTimeline& timeline : slots) {
-    if (timeline.slot < 0 || std::size_t(timeline.slot) >= skeletonSlots.size()) continue;
-    Slot& slot = skeletonSlots[std::size_t(timeline.slot)];
+    Slot* found = At(skeleton.Slots(), timeline.slot);
+    if (!found) continue;
+    Slot& slot = *found;
     if (!timeline.attachment.empty()) slot.attachment = skeleton.GetAttachment(timeline.slot, slot.data->attachment);
     if (!timeline.color.empty()) slot.color = slot.data->color;
   }
