@@ -26,6 +26,19 @@ void Answer(const AdCallback& callback, AdEvent event) {
   if (callback) callback(event);
 }
 
+// Whether the live network holds an advert of one kind; MAX starts loading one when it has none.
+bool ReadyOn(AdMobile network, bool ironReady, bool maxReady, void (*load)()) {
+  switch (network) {
+    case AdMobile::ADMOD: return false;
+    case AdMobile::IRONSOURCE: return ironReady;
+    case AdMobile::MAX:
+      if (maxReady) return true;
+      load();
+      return false;
+  }
+  return false;
+}
+
 // Hands a full-screen advert to the live network's helper; AdMob has no show path in this build.
 template <typename Show>
 void ShowOn(AdMobile network, const char* admobLine, Show show) {
@@ -142,27 +155,11 @@ bool AdsManager::IsTimeToShowAds() {
 }
 
 bool AdsManager::InterstitialIsReady() {
-  switch (AdNetwork()) {
-    case AdMobile::ADMOD: return false;
-    case AdMobile::IRONSOURCE: return IronHelper::InterIsReady;
-    case AdMobile::MAX:
-      if (MaxHelper::InterIsReady) return true;
-      InterLoad();
-      return false;
-  }
-  return false;
+  return ReadyOn(AdNetwork(), IronHelper::InterIsReady, MaxHelper::InterIsReady, &AdsManager::InterLoad);
 }
 
 bool AdsManager::VideoRewaredIsReady() {
-  switch (AdNetwork()) {
-    case AdMobile::ADMOD: return false;
-    case AdMobile::IRONSOURCE: return IronHelper::RewardIsReady;
-    case AdMobile::MAX:
-      if (MaxHelper::RewardIsReady) return true;
-      RewardLoad();
-      return false;
-  }
-  return false;
+  return ReadyOn(AdNetwork(), IronHelper::RewardIsReady, MaxHelper::RewardIsReady, &AdsManager::RewardLoad);
 }
 
 void AdsManager::InterLoad() {
