@@ -11,17 +11,24 @@
 
 namespace mk {
 
+namespace detail {
+// A scene object named after T holding a T, whose Awake claims the instance; false without an engine.
+template <class T>
+bool SpawnInstance() {
+  Engine* e = Engine::Current();
+  if (!e) return false;
+  GameObject* o = e->scene().CreateObject(TypeNameOf(typeid(T)));
+  o->AddComponent<T>();
+  return true;
+}
+}  // namespace detail
+
 template <class T>
 class LazySingleton : public Component {
  public:
   // The single instance; creates a scene object named after T when none is alive.
   static T* Instance() {
-    if (!instance_) {
-      Engine* e = Engine::Current();
-      if (!e) return nullptr;
-      GameObject* o = e->scene().CreateObject(TypeNameOf(typeid(T)));
-      o->AddComponent<T>();
-    }
+    if (!instance_ && !detail::SpawnInstance<T>()) return nullptr;
     return instance_.Get();
   }
   // Whether an instance is alive, without creating one.
@@ -53,13 +60,8 @@ class PersistentLazySingleton : public Component {
       log::Warn("[Singleton] Singleton was already destroyed by quiting game. Returning null");
       return nullptr;
     }
-    if (!instance_) {
-      Engine* e = Engine::Current();
-      if (!e) return nullptr;
-      // One scene for the whole game, so surviving scene changes needs nothing more.
-      GameObject* o = e->scene().CreateObject(TypeNameOf(typeid(T)));
-      o->AddComponent<T>();
-    }
+    // One scene for the whole game, so surviving scene changes needs nothing more.
+    if (!instance_ && !detail::SpawnInstance<T>()) return nullptr;
     return instance_.Get();
   }
   static void ResetForTests() {
