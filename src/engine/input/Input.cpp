@@ -184,12 +184,15 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       // Multi-touch is off: the first finger down is the pointer until it lifts.
+      // Finger ids are numbered per touch device: a finger is known by both.
       const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      const long long device = static_cast<long long>(e.tfinger.touchId);
       if (e.type == SDL_FINGERDOWN) {
         if (hasFinger_) break;
         hasFinger_ = true;
         activeFinger_ = finger;
-      } else if (!hasFinger_ || finger != activeFinger_) {
+        activeTouch_ = device;
+      } else if (!hasFinger_ || finger != activeFinger_ || device != activeTouch_) {
         break;
       }
       if (e.type == SDL_FINGERUP) hasFinger_ = false;

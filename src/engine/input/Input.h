@@ -147,6 +147,7 @@ class Input {
   bool beyondThreshold_ = false;
   bool hasFinger_ = false;
   long long activeFinger_ = 0;  // SDL finger id of the pointer's touch while hasFinger_
+  long long activeTouch_ = 0;   // and the touch device it is on
 
   // The sink registration that took the current press, if one did.
   UiHookId sink_ = 0;

@@ -122,6 +122,9 @@ TEST_F(InputTest, SdlMouseAndTouchBecomeOnePointerAndNoPressArrivesTwice) {
   EXPECT_EQ(Input::touchCount(), 1);
   input.HandleEvent(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
   input.HandleEvent(Finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
+  // The same finger number on another touch device is another finger.
+  input.HandleEvent(Finger(SDL_FINGERMOTION, 7, 0.1f, 0.1f, 2));
+  input.HandleEvent(Finger(SDL_FINGERUP, 7, 0.1f, 0.1f, 2));
   Frames(1);
   EXPECT_TRUE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::mousePosition(), glm::vec3(135, 240, 0));
