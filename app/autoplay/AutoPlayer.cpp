@@ -219,6 +219,34 @@ bool AutoPlayer::AnswerPopup() {
     tapUp_ = true;
     return true;
   }
+  // Without a network the no-internet popup stays over the level until a retry finds one. The bot taps
+  // retry now and then, as a player would; when the network has not come back after a while, no level
+  // of this run can be played any more, so it stops and says why instead of waiting out every level.
+  UIPopupInternet* noNetwork = scene.FindObjectOfType<UIPopupInternet>();
+  if (noNetwork && noNetwork->gameObject().activeInHierarchy() && noNetwork->state() == UIAnimStatus::IsShow) {
+    const double now = Time::unscaledTime();
+    if (noNetworkSince_ < 0) noNetworkSince_ = now;
+    Release();
+    if (now - noNetworkSince_ > kNoNetworkLimit) {
+      log::Warn("[AutoPlay] no network for " + std::to_string(static_cast<int>(kNoNetworkLimit)) +
+                " s: the no-internet popup stays, so the run stops here");
+      EndLevel(false);
+      done_ = true;
+      if (Engine* e = gameObject().scene().engine()) e->RequestQuit();
+      return true;
+    }
+    Button* retry = noNetwork->btnRetry.Get();
+    RectTransform* rt = retry ? retry->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (rt && now >= nextRetry_) {
+      nextRetry_ = now + kRetryEvery;
+      const auto corners = rt->ScreenCorners();
+      tapAt_ = (corners[0] + corners[2]) * 0.5f;
+      Input::InjectPointer(PointerPhase::Down, tapAt_);
+      tapUp_ = true;
+    }
+    return true;
+  }
+  noNetworkSince_ = -1;
   // The rate offer covers the level after some wins and takes every touch: a player taps a star and goes
   // on. Should a tap not reach its star (something drawn over it), the star's button is pressed directly.
   UIPopupRate* rate = scene.FindObjectOfType<UIPopupRate>();

@@ -84,6 +84,10 @@ class AutoPlayer : public Component {
   int itemCount_ = 1;  // items of the choice on offer
   bool tapUp_ = false;  // a tap's finger is down, to lift next frame
   int rateTaps_ = 0;    // taps on the rate offer that did not close it
+  static constexpr double kNoNetworkLimit = 30;  // real seconds behind the no-internet popup before stopping
+  static constexpr double kRetryEvery = 5;
+  double noNetworkSince_ = -1;
+  double nextRetry_ = 0;
   glm::vec2 tapAt_{0.f};
   int specialAsked_ = 0;  // special-step questions answered so far
 
