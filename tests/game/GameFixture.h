@@ -61,23 +61,6 @@ class GameTest : public LevelTest {
     Platform::SetAttribution(nullptr);
   }
 
-  // The data manager over stages named `names` (index i, level i + 1), loaded by the next frame.
-  DataManager* MakeStages(const std::vector<std::string>& names) {
-    DataManager* data = Create("Data")->AddComponent<DataManager>();
-    StagesAsset::List list;
-    for (size_t i = 0; i < names.size(); ++i) {
-      auto s = std::make_shared<StageData>();
-      s->name = s->id = names[i];
-      s->index = static_cast<int32_t>(i);
-      s->level = static_cast<int32_t>(i) + 1;
-      s->isUnlocked = i == 0;
-      list.push_back(s);
-    }
-    data->stagesAsset = std::make_shared<StagesAsset>(list);
-    data->thumbnailAsset = std::make_shared<ThumbnailManager>();
-    data->gameConfig = std::make_shared<GameConfig>();
-    return data;
-  }
   StagesAsset& Stages() { return *DataManager::Instance()->stagesAsset; }
   StageData& StageAt(size_t i) { return *Stages().list[i]; }
   void Post(EventID id, const EventParam& p = {}) { EventDispatcher::Instance()->PostEvent(id, p); }

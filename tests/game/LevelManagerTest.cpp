@@ -21,20 +21,7 @@ class LevelManagerTest : public LevelTest {
     manager->levelTransform = levels;
     manager->hintCircle = Create("Hint", nullptr, false);
     manager->startStageIndex = startStage;
-    GameObject* o = Create("Data");
-    DataManager* data = o->AddComponent<DataManager>();
-    StagesAsset::List list;
-    for (size_t i = 0; i < stages.size(); ++i) {
-      auto s = std::make_shared<StageData>();
-      s->name = s->id = stages[i];
-      s->index = static_cast<int32_t>(i);
-      s->level = static_cast<int32_t>(i) + 1;
-      s->isUnlocked = i == 0;
-      list.push_back(s);
-    }
-    data->stagesAsset = std::make_shared<StagesAsset>(list);
-    data->thumbnailAsset = std::make_shared<ThumbnailManager>();
-    data->gameConfig = std::make_shared<GameConfig>();
+    MakeStages(stages);
     return manager;
   }
   // Frames until the loads on the worker have come back and a level stands.

@@ -69,6 +69,23 @@ class LevelTest : public EngineTest {
     engine.reset();
     Paths::SetContentRoots({});
   }
+  // The data manager over stages named `names` (index i, level i + 1), loaded by the next frame.
+  DataManager* MakeStages(const std::vector<std::string>& names) {
+    DataManager* data = Create("Data")->AddComponent<DataManager>();
+    StagesAsset::List list;
+    for (size_t i = 0; i < names.size(); ++i) {
+      auto s = std::make_shared<StageData>();
+      s->name = s->id = names[i];
+      s->index = static_cast<int32_t>(i);
+      s->level = static_cast<int32_t>(i) + 1;
+      s->isUnlocked = i == 0;
+      list.push_back(s);
+    }
+    data->stagesAsset = std::make_shared<StagesAsset>(list);
+    data->thumbnailAsset = std::make_shared<ThumbnailManager>();
+    data->gameConfig = std::make_shared<GameConfig>();
+    return data;
+  }
 
   // A fresh engine and an empty data folder, for a test that runs a level several times.
   void Restart() {
