@@ -503,12 +503,12 @@ def look_swaps(body, skin):
 
 def write_levels():
     stages = []
-    for n, spec in enumerate(LEVELS, start=1):
+    for n, level_plan in enumerate(LEVELS, start=1):
         name = "Level_%d" % n
-        body, skin = LOOKS[spec["look"]]
+        body, skin = LOOKS[level_plan["look"]]
         records, steps, tools = [], [], []
         special = False
-        for entry in spec["steps"]:
+        for entry in level_plan["steps"]:
             kind, opts = (entry, {}) if isinstance(entry, str) else (entry[0], entry[1])
             t = TREATMENTS[kind]
             if t["kind"] in ("MAGGOTS_TWEEZERS", "LIP_SKIN") and not content_has(TWEEZERS):
@@ -544,7 +544,7 @@ def write_levels():
         cover_marks(records)
         write_json(os.path.join(CONTENT, "levels", name + ".level.json"),
                    level_shell(name, body, skin, records, steps, tools, special))
-        stages.append((name, spec["background"]))
+        stages.append((name, level_plan["background"]))
     write_stages(stages, ITEM_PICTURES)
     print("make-levels: %d levels in content/levels, listed in content/data/Stages.json" % len(stages))
 

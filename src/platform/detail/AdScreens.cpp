@@ -70,7 +70,7 @@ void AdScreens::Reset() {
   full_ = banner_ = mrec_ = review_ = {};
   closeButton_ = {};
   title_ = details_ = countdown_ = bannerText_ = mrecText_ = {};
-  spec_ = {};
+  shown_ = {};
   reviewDone_ = {};
 }
 
@@ -165,15 +165,15 @@ void AdScreens::BuildReview() {
   review_ = Ref<GameObject>(shade);
 }
 
-void AdScreens::ShowFullScreen(FullScreen spec) {
+void AdScreens::ShowFullScreen(FullScreen advert) {
   BuildFullScreen();
-  spec_ = std::move(spec);
-  rewarded_ = spec_.rewardAt >= 0;
+  shown_ = std::move(advert);
+  rewarded_ = shown_.rewardAt >= 0;
   rewardEarned_ = false;
-  if (Text* t = title_.Get()) t->text = spec_.kind;
+  if (Text* t = title_.Get()) t->text = shown_.kind;
   if (Text* t = details_.Get())
-    t->text = "placement: " + (spec_.placement.empty() ? std::string("-") : spec_.placement) + "\nnetwork: " +
-              spec_.network;
+    t->text = "placement: " + (shown_.placement.empty() ? std::string("-") : shown_.placement) + "\nnetwork: " +
+              shown_.network;
   if (GameObject* p = full_.Get()) {
     p->transform().SetSiblingIndex(1 << 20);
     p->SetActive(true);
@@ -185,7 +185,7 @@ void AdScreens::RewardEarned() { rewardEarned_ = true; }
 
 void AdScreens::HideFullScreen() {
   if (GameObject* p = full_.Get()) p->SetActive(false);
-  spec_ = {};
+  shown_ = {};
 }
 
 bool AdScreens::FullScreenShown() const {
@@ -238,28 +238,28 @@ bool AdScreens::ReviewShown() const {
 
 void AdScreens::Update(double now) {
   if (!FullScreenShown()) return;
-  const bool canClose = now >= spec_.closeAt - 1e-9;
+  const bool canClose = now >= shown_.closeAt - 1e-9;
   if (GameObject* c = closeButton_.Get()) c->SetActive(canClose);
   if (Text* t = countdown_.Get()) {
     if (rewarded_) {
       t->text = rewardEarned_ ? "Reward earned - close when you like"
-                              : "Reward in " + Seconds(spec_.rewardAt - now) + " s (closing now gives nothing)";
+                              : "Reward in " + Seconds(shown_.rewardAt - now) + " s (closing now gives nothing)";
     } else {
-      t->text = canClose ? "" : "Close in " + Seconds(spec_.closeAt - now) + " s";
+      t->text = canClose ? "" : "Close in " + Seconds(shown_.closeAt - now) + " s";
     }
   }
 }
 
 void AdScreens::PressClose() {
-  if (!FullScreenShown() || hub_.Now() < spec_.closeAt - 1e-9) return;
+  if (!FullScreenShown() || hub_.Now() < shown_.closeAt - 1e-9) return;
   // The handler may show the next advert; keep ours until it has run.
-  auto onClose = spec_.onClose;
+  auto onClose = shown_.onClose;
   if (onClose) onClose();
 }
 
 void AdScreens::PressAdvert() {
   if (!FullScreenShown()) return;
-  auto onClick = spec_.onClick;
+  auto onClick = shown_.onClick;
   if (onClick) onClick();
 }
 

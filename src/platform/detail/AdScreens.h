@@ -34,7 +34,7 @@ class AdScreens {
 
   // Removes every panel (a fresh set of simulators).
   void Reset();
-  void ShowFullScreen(FullScreen spec);
+  void ShowFullScreen(FullScreen advert);
   void RewardEarned();
   void HideFullScreen();
   bool FullScreenShown() const;
@@ -65,7 +65,7 @@ class AdScreens {
   Ref<GameObject> root_, full_, banner_, mrec_, review_;
   Ref<GameObject> closeButton_;
   Ref<Text> title_, details_, countdown_, bannerText_, mrecText_;
-  FullScreen spec_;
+  FullScreen shown_;
   bool rewarded_ = false;
   bool rewardEarned_ = false;
   std::function<void()> reviewDone_;
