@@ -37,29 +37,18 @@ class Reader {
           if (c == '"') {
             state_ = State::Quoted;
             quoted_ = true;
-          } else if (c == ',') {
-            EndCell();
-          } else if (lineEnd) {
-            EndCell();
-            EndRow();
-          } else if (!Blank(c)) {
+          } else if (!EndsCell(c, lineEnd) && !Blank(c)) {
             cell_ += c;
             state_ = State::Unquoted;
           }
           break;
         case State::Unquoted:
-          if (c == ',') {
-            EndCell();
-          } else if (lineEnd) {
-            EndCell();
-            EndRow();
-          } else {
-            if (c == '"' && !warnedQuote_) {
-              Problem("a double quote inside a cell that does not start with one is read as text");
-              warnedQuote_ = true;
-            }
-            cell_ += c;
+          if (EndsCell(c, lineEnd)) break;
+          if (c == '"' && !warnedQuote_) {
+            Problem("a double quote inside a cell that does not start with one is read as text");
+            warnedQuote_ = true;
           }
+          cell_ += c;
           break;
         case State::Quoted:
           if (c == '"') {
@@ -75,12 +64,7 @@ class Reader {
           if (c == '"') {
             cell_ += '"';  // a doubled quote inside quotes
             state_ = State::Quoted;
-          } else if (c == ',') {
-            EndCell();
-          } else if (lineEnd) {
-            EndCell();
-            EndRow();
-          } else if (!Blank(c)) {
+          } else if (!EndsCell(c, lineEnd) && !Blank(c)) {
             Problem("text after a closing double quote is kept in the cell");
             cell_ += c;
             state_ = State::Unquoted;
@@ -115,6 +99,19 @@ class Reader {
     cell_.clear();
     quoted_ = false;
     state_ = State::CellStart;
+  }
+
+  // Outside quotes a comma closes the cell and a line end the cell and its row; false for any other character.
+  bool EndsCell(char c, bool lineEnd) {
+    if (c == ',') {
+      EndCell();
+    } else if (lineEnd) {
+      EndCell();
+      EndRow();
+    } else {
+      return false;
+    }
+    return true;
   }
 
   void EndRow() {
