@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ads/IronHelper.h"
 #include "ads/MaxHelper.h"
@@ -24,6 +25,28 @@ using Flyer = AppsflyerHelper::eventId;
 
 void Answer(const AdCallback& callback, AdEvent event) {
   if (callback) callback(event);
+}
+
+// What every full-screen request starts with: a live manager, its request traced, and no
+// advert already on its way (a double tap, a second win while the first advert is still
+// coming). Null once the callback has had its answer.
+AdsManager* OpenFullScreen(std::string_view kind, std::string_view label, const AdCallback& callback,
+                           const std::string& placementName) {
+  AdsManager* self = AdsManager::instance();
+  if (!self) {
+    log::Error("[AdsManager] NULL");
+    Answer(callback, AdEvent::NotAvailable);
+    return nullptr;
+  }
+  const char* network = AdMobileName(self->adNetWork);
+  ServiceTrace::Ad(kind, "request", placementName, network);
+  if (AdsManager::FullScreenPending()) {
+    log::Warn("[AdsManager] an advert is already on its way; " + std::string(label) + " " + placementName + " refused");
+    ServiceTrace::Ad(kind, "refused", placementName, network);
+    Answer(callback, AdEvent::NotAvailable);
+    return nullptr;
+  }
+  return self;
 }
 
 // Whether the live network holds an advert of one kind; MAX starts loading one when it has none.
@@ -180,21 +203,9 @@ bool AdsManager::FullScreenPending() {
 
 void AdsManager::ShowInterstitial(AdCallback callback, const std::string& placementName, const std::string& itemId) {
   isAdShowing = true;
-  AdsManager* self = instance();
-  if (!self) {
-    log::Error("[AdsManager] NULL");
-    Answer(callback, AdEvent::NotAvailable);
-    return;
-  }
+  AdsManager* self = OpenFullScreen("interstitial", "interstitial", callback, placementName);
+  if (!self) return;
   const char* network = AdMobileName(self->adNetWork);
-  ServiceTrace::Ad("interstitial", "request", placementName, network);
-  // A double tap or a second win while the first advert is still coming.
-  if (FullScreenPending()) {
-    log::Warn("[AdsManager] an advert is already on its way; interstitial " + placementName + " refused");
-    ServiceTrace::Ad("interstitial", "refused", placementName, network);
-    Answer(callback, AdEvent::NotAvailable);
-    return;
-  }
   if (!IsTimeToShowAds()) {
     ServiceTrace::Ad("interstitial", "refused", placementName, network);
     Answer(callback, AdEvent::NotTimeToShow);
@@ -214,20 +225,9 @@ void AdsManager::ShowInterstitial(AdCallback callback, const std::string& placem
 }
 
 void AdsManager::ShowVideoReward(AdCallback callback, const std::string& placementName, const std::string& itemId) {
-  AdsManager* self = instance();
-  if (!self) {
-    log::Error("[AdsManager] NULL");
-    Answer(callback, AdEvent::NotAvailable);
-    return;
-  }
+  AdsManager* self = OpenFullScreen("rewarded", "rewarded video", callback, placementName);
+  if (!self) return;
   const char* network = AdMobileName(self->adNetWork);
-  ServiceTrace::Ad("rewarded", "request", placementName, network);
-  if (FullScreenPending()) {
-    log::Warn("[AdsManager] an advert is already on its way; rewarded video " + placementName + " refused");
-    ServiceTrace::Ad("rewarded", "refused", placementName, network);
-    Answer(callback, AdEvent::NotAvailable);
-    return;
-  }
   if (!Util::InternetConnection()) {
     log::Info("Connection Error - Failed to connect to server. Please check your internet connection and try again!");
     ServiceTrace::Ad("rewarded", "refused", placementName, network);
