@@ -98,12 +98,15 @@ def written():
 
 
 def remove_stale(folders):
-    """Deletes pictures in the generated folders that this run did not write."""
+    """Deletes pictures in the generated folders that this run did not write.
+
+    Links are left alone: the level script makes them (a stage's win background
+    names a picture drawn here) and runs after this one."""
     for rel in folders:
         full = os.path.join(CONTENT, rel)
         if not os.path.isdir(full):
             continue
         for name in os.listdir(full):
             p = os.path.normpath(os.path.join(full, name))
-            if name.endswith((".svg", ".json")) and p not in _written:
+            if name.endswith((".svg", ".json")) and p not in _written and not os.path.islink(p):
                 os.remove(p)
