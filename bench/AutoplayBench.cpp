@@ -19,11 +19,17 @@
 #include "autoplay/AutoPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 
 namespace {
 
-constexpr int kStages = 40;
+// Stage k plays content/levels/Level_<k + 1>; as many as there are.
+int StageCount() {
+  int n = 0;
+  while (std::filesystem::exists(mk::Paths::Content("levels/Level_" + std::to_string(n + 1) + ".level.json"))) ++n;
+  return n;
+}
 
 struct Play {
   double simulated = 0;
@@ -74,8 +80,9 @@ Play PlayStage(int stage, int renderEvery) {
 void BM_AutoplayEveryLevel(benchmark::State& state) {
   double simulated = 0, wall = 0, worst = 1e300, playSimulated = 0, playWall = 0, playWorst = 1e300;
   int worstStage = -1, won = 0;
+  const int stages = StageCount();
   for (auto _ : state) {
-    for (int stage = 0; stage < kStages; ++stage) {
+    for (int stage = 0; stage < stages; ++stage) {
       const Play p = PlayStage(stage, 0);
       won += p.won ? 1 : 0;
       // A level the bot gives up on idles to the time limit, which says nothing of speed.
@@ -96,7 +103,7 @@ void BM_AutoplayEveryLevel(benchmark::State& state) {
   state.counters["play_worst_x_real_time"] = playWorst;
   state.counters["simulated_s"] = simulated;
   state.counters["won"] = won;
-  state.counters["levels"] = kStages;
+  state.counters["levels"] = stages;
 }
 
 void BM_AutoplayFirstLevelDrawn(benchmark::State& state) {

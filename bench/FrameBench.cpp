@@ -2,8 +2,11 @@
 // showcase (its scripted play) and the heaviest level: the time of each
 // frame's drawing with our own triangle filler against SDL's filler for every
 // triangle (the baseline) in the same run. Counters are the 50th and 99th
-// percentile in milliseconds of each, and "p99_speedup", SDL's p99 over ours.
-// The heaviest level is the one whose p99 is highest in a short first pass.
+// percentile in milliseconds of each, and "p99_speedup", SDL's p99 over ours;
+// "cpu_" counters are the same frames in the drawing thread's processor
+// time, which a busy machine does not stretch.
+// The heaviest level is the one whose processor-time p99 is highest in a
+// short first pass.
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +20,17 @@
 #include "Run.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/render/Renderer.h"
 
 namespace {
 
 struct Percentiles {
   double p50 = 0, p99 = 0;
+};
+
+struct Frames {
+  std::vector<double> wall, cpu;
 };
 
 Percentiles Of(std::vector<double> ms) {
@@ -40,7 +48,7 @@ std::string TempData() {
 }
 
 // Drawing times of the frames after the first `skip` simulated seconds (loading, the splash).
-std::vector<double> Run(const std::string& scene, std::optional<int> level, bool sdlFiller, double seconds, double skip) {
+Frames Run(const std::string& scene, std::optional<int> level, bool sdlFiller, double seconds, double skip) {
   mk::app::Options o;
   o.headless = true;
   o.quiet = true;
@@ -51,13 +59,16 @@ std::vector<double> Run(const std::string& scene, std::optional<int> level, bool
   o.renderEvery = 1;
   o.sdlFiller = sdlFiller;
   o.dataDir = TempData();
-  std::vector<double> ms;
+  Frames ms;
   uint64_t seen = 0;
   o.until = [&](mk::Engine& engine) {
     const mk::Renderer* r = mk::Renderer::Of(engine);
     if (r && r->framesRendered() != seen) {
       seen = r->framesRendered();
-      if (engine.time().unscaledTime >= skip) ms.push_back(r->lastFrameStats().drawMs);
+      if (engine.time().unscaledTime >= skip) {
+        ms.wall.push_back(r->lastFrameStats().drawMs);
+        ms.cpu.push_back(r->lastFrameStats().drawCpuMs);
+      }
     }
     return false;
   };
@@ -67,11 +78,14 @@ std::vector<double> Run(const std::string& scene, std::optional<int> level, bool
 }
 
 void Report(benchmark::State& state, const std::string& scene, std::optional<int> level, double seconds, double skip) {
-  Percentiles sdl, ours;
+  Percentiles sdl, ours, sdlCpu, oursCpu;
   for (auto _ : state) {
-    sdl = Of(Run(scene, level, true, seconds, skip));
-    ours = Of(Run(scene, level, false, seconds, skip));
+    const Frames s = Run(scene, level, true, seconds, skip);
+    const Frames o = Run(scene, level, false, seconds, skip);
+    sdl = Of(s.wall), ours = Of(o.wall), sdlCpu = Of(s.cpu), oursCpu = Of(o.cpu);
   }
+  state.counters["cpu_p99_ms"] = oursCpu.p99;
+  state.counters["sdl_cpu_p99_ms"] = sdlCpu.p99;
   state.counters["sdl_p50_ms"] = sdl.p50;
   state.counters["sdl_p99_ms"] = sdl.p99;
   state.counters["p50_ms"] = ours.p50;
@@ -86,8 +100,10 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
   static int heaviest = -1;
   if (heaviest < 0) {
     double worst = -1;
-    for (int level = 0; level < 40; ++level) {
-      const Percentiles p = Of(Run("scenes/Game.scene.json", level, false, 3.0, 2.0));
+    // Stage k plays content/levels/Level_<k + 1>; every one there is.
+    for (int level = 0; std::filesystem::exists(mk::Paths::Content("levels/Level_" + std::to_string(level + 1) + ".level.json"));
+         ++level) {
+      const Percentiles p = Of(Run("scenes/Game.scene.json", level, false, 3.0, 2.0).cpu);
       if (p.p99 > worst) worst = p.p99, heaviest = level;
     }
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <glm/geometric.hpp>
@@ -201,12 +202,26 @@ void Renderer::SetRenderEvery(int frames) {
   renderEvery_ = options_.headless ? std::max(0, frames) : 1;
 }
 
+namespace {
+// Milliseconds of processor time this thread has used, or -1 where unknown.
+double ThreadCpuMs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+#endif
+  return -1.0;
+}
+}  // namespace
+
 void Renderer::RenderFrame() {
   if (!sdl_) return;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuMs();
   DrawScene();
   SDL_RenderPresent(sdl_);
   stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double cpuEnd = ThreadCpuMs();
+  stats_.drawCpuMs = cpuStart >= 0 && cpuEnd >= 0 ? cpuEnd - cpuStart : stats_.drawMs;
   ++framesRendered_;
   frameCurrent_ = true;
 }

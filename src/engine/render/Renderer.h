@@ -129,6 +129,9 @@ class Renderer {
     int geometryCalls = 0;  // DrawGeometry and the helpers built on it
     int triangles = 0;
     double drawMs = 0.0;  // wall time of the last RenderFrame
+    // The same in this thread's processor time, which a busy machine does not
+    // stretch by handing the core to others (the wall time where unknown).
+    double drawCpuMs = 0.0;
   };
   const Stats& lastFrameStats() const { return stats_; }
   uint64_t framesRendered() const { return framesRendered_; }

@@ -333,10 +333,18 @@ void FillOne(const FillTarget& t, const FillPicture* pic, const SDL_Vertex* v0, 
         int64_t u = Fixed(pu.AtExact(fx, fy)), v = Fixed(pv.AtExact(fx, fy));
         const int64_t du = Fixed(pu.dx), dv = Fixed(pv.dx);
         const int64_t maxU = tw - 1, maxV = th - 1;
-        for (int64_t k = 0; k < n; ++k, u += du, v += dv) {
-          const int64_t tx = std::clamp<int64_t>(u >> 32, 0, maxU);
-          const int64_t ty = std::clamp<int64_t>(v >> 32, 0, maxV);
-          row[k] = pic->pixels[ty * tw + tx];
+        const int64_t firstRow = std::clamp<int64_t>(v >> 32, 0, maxV);
+        if (firstRow == std::clamp<int64_t>((v + (n - 1) * dv) >> 32, 0, maxV)) {
+          // The run stays on one texture row (v is linear along it): the
+          // same texels, without stepping v.
+          const uint32_t* texRow = pic->pixels + firstRow * tw;
+          for (int64_t k = 0; k < n; ++k, u += du) row[k] = texRow[std::clamp<int64_t>(u >> 32, 0, maxU)];
+        } else {
+          for (int64_t k = 0; k < n; ++k, u += du, v += dv) {
+            const int64_t tx = std::clamp<int64_t>(u >> 32, 0, maxU);
+            const int64_t ty = std::clamp<int64_t>(v >> 32, 0, maxV);
+            row[k] = pic->pixels[ty * tw + tx];
+          }
         }
       }
       if (!white) ModulateRow(row, n, c0.r, c0.g, c0.b, c0.a);
