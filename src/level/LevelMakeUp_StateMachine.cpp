@@ -358,7 +358,15 @@ void LevelMakeUp::SetGameState(GameState state) {
   gameState = state;
 }
 
-void LevelMakeUp::HideSplashHandler(const EventParam&) { SwitchState(GameState::INTRO); }
+void LevelMakeUp::HideSplashHandler(const EventParam&) {
+  // A resumed level that stopped in FINAL is waiting for the player: its special question or item choice is
+  // already out, or its win is under way. INTRO here would leave no state that takes the answer.
+  if (gameState == GameState::FINAL) {
+    log::Info("[Level] " + Where() + ": HideSplash leaves the resumed level in FINAL; it waits for the player");
+    return;
+  }
+  SwitchState(GameState::INTRO);
+}
 
 void LevelMakeUp::SetPopup(bool) {}
 

@@ -142,6 +142,33 @@ TEST_F(LevelResume, ADeclinedSpecialStepIsMovedToTheEndAgainAndItsMainSubGroupKe
   RunUntil([&] { return !win.empty(); });
 }
 
+TEST_F(LevelResume, ASpecialStepAskedByTheReplayStillTakesItsAnswerAfterTheSplashCloses) {
+  // The replay stops before the special step and asks for it during the splash; the player answers once the
+  // splash is gone.
+  const struct {
+    bool accept;
+    int next;  // the step played after the answer
+    const char* name;
+  } cases[] = {{true, 1, "Special"}, {false, 1, "Hair sub"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.accept ? "accepted" : "declined");
+    MakeData();
+    Saved({{0, K::FOUNDATION}});
+    Load("MainSub.level.json");
+    auto& asked = Listen(EventID::SelectMainItem);
+    auto& splash = Listen(EventID::HideSplash);
+    ASSERT_TRUE(RunUntil([&] { return !splash.empty(); }));
+    Frames(10);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(level->gameState, GameState::FINAL) << "the level still waits for the answer";
+    EventDispatcher::Instance()->PostEvent(EventID::ConfirmMainItem, c.accept);
+    ASSERT_TRUE(RunToIdle(c.next));
+    EXPECT_EQ(Step(c.next).name, c.name);
+    EXPECT_EQ(logs.Count("ConfirmMainItem ignored"), 0);
+    Restart();
+  }
+}
+
 TEST_F(LevelResume, APerformedSpecialStepStaysInPlaceAndItsGroupKeepsTheFirstVariant) {
   MakeData();
   Saved({{0, K::FOUNDATION}, {1, K::BOTOX}, {2, K::HAIR}});
