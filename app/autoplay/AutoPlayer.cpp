@@ -27,6 +27,7 @@
 #include "tools/DragDrop.h"
 #include "tools/MakeupStepInfo.h"
 #include "tools/MakeupStepInfoDraw.h"
+#include "ui/UIHome.h"
 #include "ui/UIPopups.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
@@ -218,6 +219,24 @@ bool AutoPlayer::AnswerPopup() {
     Input::InjectPointer(PointerPhase::Down, tapAt_);
     tapUp_ = true;
     return true;
+  }
+  // Started without --level the game opens on home: the bot presses Play, as a player would, and plays
+  // the level the save goes on with.
+  UIHome* home = scene.FindObjectOfType<UIHome>();
+  if (home && home->gameObject().activeInHierarchy() && home->state() == UIAnimStatus::IsShow && !level_.Get()) {
+    Button* play = home->btnPlay.Get();
+    RectTransform* rt = play && play->gameObject().activeInHierarchy() ? play->gameObject().GetComponent<RectTransform>()
+                                                                       : nullptr;
+    const double now = Time::unscaledTime();
+    if (rt && now >= nextPlayTap_) {
+      nextPlayTap_ = now + 2;
+      Release();
+      const auto corners = rt->ScreenCorners();
+      tapAt_ = (corners[0] + corners[2]) * 0.5f;
+      Input::InjectPointer(PointerPhase::Down, tapAt_);
+      tapUp_ = true;
+      return true;
+    }
   }
   // Without a network the no-internet popup stays over the level until a retry finds one. The bot taps
   // retry now and then, as a player would; when the network has not come back after a while, no level

@@ -88,6 +88,7 @@ class AutoPlayer : public Component {
   static constexpr double kRetryEvery = 5;
   double noNetworkSince_ = -1;
   double nextRetry_ = 0;
+  double nextPlayTap_ = 0;  // home's Play is tapped again after a while if the tap did not take
   glm::vec2 tapAt_{0.f};
   int specialAsked_ = 0;  // special-step questions answered so far
 
