@@ -33,6 +33,23 @@ class LevelLoaderFlowTest : public GameTest {
       ASSERT_FALSE(WriteFileAtomic((content.path / "sprites" / (std::string(n) + ".svg")).string(),
                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>"));
   }
+  // One level with the catalogue's pictures, `picture` of the size given, a main camera, and the
+  // background of the level or of its win put up.
+  Camera* ShowBackground(const std::string& picture, int width, int height, bool isWin) {
+    UseContentFolder(content.path);
+    AddPictures();
+    EXPECT_FALSE(WriteFileAtomic((content.path / "sprites" / picture).string(),
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+                                     "\" height=\"" + std::to_string(height) + "\"/>"));
+    Make({"Level_1"});
+    manager->startOnDataLoaded = false;
+    GameObject* eye = Create("Main Camera");
+    eye->SetTag("MainCamera");
+    Camera* cam = eye->AddComponent<Camera>();
+    Frames(1);
+    manager->ChangeBackground(isWin);
+    return cam;
+  }
   void Make(const std::vector<std::string>& names) {
     GameObject* levels = Create("Levels");
     manager = Create("Level Manager")->AddComponent<LevelManager>();
@@ -147,18 +164,8 @@ TEST_F(LevelLoaderFlowTest, AnAddressThatNeverLoadsIsLoggedAtEveryTryAndTheSplas
 }
 
 TEST_F(LevelLoaderFlowTest, TheBackgroundCoversTheWholeViewAtEveryShapeAndZoomCentredOnTheCharacterWhereItCan) {
-  UseContentFolder(content.path);
-  AddPictures();
   // A picture of a phone's shape, but not the window's: 8 x 12.8 world units.
-  ASSERT_FALSE(WriteFileAtomic((content.path / "sprites/bg_ingame.svg").string(),
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"1280\"/>"));
-  Make({"Level_1"});
-  manager->startOnDataLoaded = false;
-  GameObject* eye = Create("Main Camera");
-  eye->SetTag("MainCamera");
-  Camera* cam = eye->AddComponent<Camera>();
-  Frames(1);
-  manager->ChangeBackground(false);
+  Camera* cam = ShowBackground("bg_ingame.svg", 800, 1280, false);
   ASSERT_EQ(manager->bg->sprite.path, "sprites/bg_ingame.svg");
 
   struct Case {
@@ -175,7 +182,7 @@ TEST_F(LevelLoaderFlowTest, TheBackgroundCoversTheWholeViewAtEveryShapeAndZoomCe
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " ortho " + std::to_string(c.ortho));
     Screen::SetSize(c.width, c.height);
     cam->orthographicSize = c.ortho;
-    eye->transform().SetPosition(glm::vec3(c.x, c.y, -10));
+    cam->transform().SetPosition(glm::vec3(c.x, c.y, -10));
     Frames(1);
     const Transform& t = manager->bg->transform();
     const glm::vec2 half = manager->bg->sprite.WorldSize() * glm::vec2(t.localScale()) * 0.5f;
@@ -196,18 +203,8 @@ TEST_F(LevelLoaderFlowTest, TheBackgroundCoversTheWholeViewAtEveryShapeAndZoomCe
 }
 
 TEST_F(LevelLoaderFlowTest, TheWinsBeforePictureStaysInTheViewsTopLeftCornerBelowTheHudAtEveryShapeAndZoom) {
-  UseContentFolder(content.path);
-  AddPictures();
   // The before picture has the phone's shape, as the game renders it.
-  ASSERT_FALSE(WriteFileAtomic((content.path / "sprites/Level_1.svg").string(),
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"270\" height=\"480\"/>"));
-  Make({"Level_1"});
-  manager->startOnDataLoaded = false;
-  GameObject* eye = Create("Main Camera");
-  eye->SetTag("MainCamera");
-  Camera* cam = eye->AddComponent<Camera>();
-  Frames(1);
-  manager->ChangeBackground(true);
+  Camera* cam = ShowBackground("Level_1.svg", 270, 480, true);
   ASSERT_EQ(manager->before->sprite.path, "sprites/Level_1.svg");
 
   struct Case {
@@ -218,7 +215,7 @@ TEST_F(LevelLoaderFlowTest, TheWinsBeforePictureStaysInTheViewsTopLeftCornerBelo
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " ortho " + std::to_string(c.ortho));
     Screen::SetSize(c.width, c.height);
     cam->orthographicSize = c.ortho;
-    eye->transform().SetPosition(glm::vec3(c.x, c.y, -10));
+    cam->transform().SetPosition(glm::vec3(c.x, c.y, -10));
     Frames(1);
     const Transform& t = manager->before->transform();
     const glm::vec2 half = manager->before->sprite.WorldSize() * glm::vec2(t.localScale()) * 0.5f;
