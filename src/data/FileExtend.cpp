@@ -22,24 +22,15 @@ namespace mk {
 
 namespace {
 
-// Moves an unreadable save file to "<path>.bad" (replacing an older one: the
-// newest damaged copy is the one worth looking at) and syncs the folder so
-// the move survives a crash. The game then starts fresh without the next
-// save destroying what may still be the player's progress.
-void MoveAside(const std::string& path) {
-  const std::string bad = path + ".bad";
-  if (std::rename(path.c_str(), bad.c_str()) != 0) {
-    log::Error("[LoadData] cannot move " + path + " aside: " + std::strerror(errno));
-    return;
-  }
-  std::filesystem::path dir = std::filesystem::path(path).parent_path();
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  log::Warn("[LoadData] unreadable file kept as " + bad);
+// An unreadable save file is kept aside so that the game can start fresh
+// without the next save destroying what may still be the player's progress.
+void KeepAside(const std::string& path) {
+  std::string error;
+  const std::string kept = MoveAside(path, error);
+  if (kept.empty())
+    log::Error("[LoadData] " + error);
+  else
+    log::Warn("[LoadData] unreadable file kept as " + kept);
 }
 
 }  // namespace
@@ -99,7 +90,7 @@ std::unique_ptr<GameData> FileExtend::LoadData(const std::string& fileName, Load
   }
   how = LoadOutcome::Broken;
   log::Error("[LoadData]: Exception: " + fileName + " " + failure);
-  MoveAside(path);
+  KeepAside(path);
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -32,7 +33,45 @@ void SyncFolder(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+std::string AsideName(const std::string& path) {
+  constexpr int kKept = 9;
+  std::string name = path + ".bad";
+  for (int i = 2; i <= kKept; ++i) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    name = path + ".bad." + std::to_string(i);
+  }
+  return name;
+}
+
+std::filesystem::path FolderOf(const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace
+
+std::string MoveAside(const std::string& path, std::string& error) {
+  const std::string name = AsideName(path);
+  if (std::rename(path.c_str(), name.c_str()) != 0) {
+    error = Errno("cannot move " + path + " aside to " + name, errno);
+    return {};
+  }
+  SyncFolder(FolderOf(path));
+  return name;
+}
+
+std::string CopyAside(const std::string& path, std::string& error) {
+  const std::string name = AsideName(path);
+  std::error_code ec;
+  std::filesystem::copy_file(path, name, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    error = "cannot copy " + path + " aside to " + name + ": " + ec.message();
+    return {};
+  }
+  SyncFolder(FolderOf(path));
+  return name;
+}
 
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
   namespace fs = std::filesystem;

@@ -23,4 +23,14 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
 // a live writer alone. Returns the names removed.
 std::vector<std::string> RemoveStaleTemporaries(const std::string& dir);
 
+// Keeps a file that was read and did not decode: renames it to "<path>.bad",
+// or "<path>.bad.2" up to ".bad.9" while earlier damaged copies are still
+// there, since each may hold progress worth recovering. Once all nine are
+// taken the last name is reused, which bounds the disk used. The folder is
+// synced so the move survives a crash. Returns the name it is kept under, or
+// an empty string with `error` set.
+std::string MoveAside(const std::string& path, std::string& error);
+// The same, leaving the file where it is and keeping a copy.
+std::string CopyAside(const std::string& path, std::string& error);
+
 }  // namespace mk

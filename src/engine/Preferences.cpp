@@ -1,6 +1,9 @@
 #include "engine/Preferences.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +26,34 @@ std::unique_ptr<Preferences>& Instance() {
   static std::unique_ptr<Preferences> outside;
   return outside;
 }
+
+// Stores one entry of the file, or says what is wrong with it.
+std::optional<std::string> Take(std::map<std::string, Preferences::Value>& values, const std::string& key,
+                                const nlohmann::json& entry) {
+  if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string())
+    return "needs a type and a value";
+  const std::string type = entry["type"].get<std::string>();
+  const auto& v = entry["value"];
+  if (type == "int" && v.is_number_integer()) {
+    // Numbers beyond an int would wrap into some other setting.
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
+                               : (v.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                  v.get<int64_t>() > std::numeric_limits<int>::max()))
+      return "has an int value out of range";
+    values[key] = v.get<int>();
+  } else if (type == "float" && v.is_number()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+      return "has a float value out of range";
+    values[key] = static_cast<float>(d);
+  } else if (type == "string" && v.is_string()) {
+    values[key] = v.get<std::string>();
+  } else {
+    return "has a bad type or value";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Preferences& Preferences::Get() {
@@ -46,29 +77,33 @@ void Preferences::Load() {
     }
     return;
   }
-  try {
-    auto j = nlohmann::json::parse(bytes->begin(), bytes->end());
-    if (!j.is_object()) throw std::runtime_error("top level is not an object");
-    for (auto& [key, entry] : j.items()) {
-      if (!entry.is_object() || !entry.contains("type") || !entry.contains("value"))
-        throw std::runtime_error("entry \"" + key + "\" needs a type and a value");
-      const std::string type = entry["type"].get<std::string>();
-      auto& v = entry["value"];
-      if (type == "int" && v.is_number_integer())
-        values_[key] = v.get<int>();
-      else if (type == "float" && v.is_number())
-        values_[key] = v.get<float>();
-      else if (type == "string" && v.is_string())
-        values_[key] = v.get<std::string>();
-      else
-        throw std::runtime_error("entry \"" + key + "\" has a bad type or value");
+  nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    std::string error;
+    const std::string kept = MoveAside(path_, error);
+    const std::string what = j.is_discarded() ? "is not JSON" : "has no object at its top level";
+    if (kept.empty())
+      log::Error("[Prefs] " + path_ + " " + what + "; starting empty (" + error + ")");
+    else
+      log::Error("[Prefs] " + path_ + " " + what + "; moved to " + kept + ", starting empty");
+    return;
+  }
+  // One bad entry costs only itself: the others are the player's settings.
+  // The file as it was is kept aside, since the next save drops what was skipped.
+  bool skipped = false;
+  for (auto& [key, entry] : j.items()) {
+    if (auto problem = Take(values_, key, entry)) {
+      log::Warn("[Prefs] " + path_ + ": entry \"" + key + "\" " + *problem + "; skipped");
+      skipped = true;
     }
-  } catch (const std::exception& e) {
-    values_.clear();
-    std::string bad = path_ + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(path_, bad, ec);
-    log::Error("[Prefs] " + path_ + " is malformed (" + e.what() + "); moved to " + bad + ", starting empty");
+  }
+  if (skipped) {
+    std::string error;
+    const std::string kept = CopyAside(path_, error);
+    if (kept.empty())
+      log::Error("[Prefs] " + error);
+    else
+      log::Warn("[Prefs] the file as it was is kept as " + kept);
   }
 }
 

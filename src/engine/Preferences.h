@@ -1,7 +1,9 @@
 #pragma once
 // Small persistent settings under fixed keys (typed: int, float, string),
-// kept in the data folder. Writes are atomic; a malformed file is moved aside
-// as ".bad" and the game starts with empty preferences.
+// kept in the data folder. Writes are atomic; a file that is not a JSON
+// object is moved aside as ".bad" and the game starts with empty preferences;
+// an entry with a bad type or value is skipped on its own, with a copy of the
+// file kept aside.
 #include <map>
 #include <optional>
 #include <string>

@@ -101,7 +101,11 @@ TEST_F(FileStore, AnUnreadableFileIsMovedAsideBeforeTheGameGoesOn) {
       {"a list at the root", ReadText(shared + "root_is_list.gd")},
       {"a user record at the root", ReadText(shared + "root_is_user.gd")},
   };
-  for (const Case& c : cases) {
+  // Each damaged copy gets a name of its own, so an older one (which may be
+  // the one holding the player's progress) is never replaced.
+  const std::string kept[] = {bad, bad + ".2", bad + ".3", bad + ".4", bad + ".5"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
     logs.Clear();
     WriteText(save, c.bytes);
@@ -109,12 +113,12 @@ TEST_F(FileStore, AnUnreadableFileIsMovedAsideBeforeTheGameGoesOn) {
     ASSERT_EQ(Errors(), 1);
     EXPECT_TRUE(logs.lines()[0].text.starts_with("[LoadData]: Exception: GameData ")) << logs.lines()[0].text;
     EXPECT_FALSE(fs::exists(save));
-    EXPECT_EQ(ReadText(bad), c.bytes);  // the newest unreadable file is the one kept
-    EXPECT_EQ(logs.Count("[LoadData] unreadable file kept as " + bad, log::Level::Warning), 1);
+    EXPECT_EQ(ReadText(kept[i]), c.bytes);
+    EXPECT_EQ(logs.Count("[LoadData] unreadable file kept as " + kept[i], log::Level::Warning), 1);
   }
-  // The next save starts a fresh file and leaves the kept one alone.
+  // The next save starts a fresh file and leaves the kept ones alone.
   FileExtend::SaveData("GameData", NumberedGraph(1));
-  EXPECT_EQ(ReadText(bad), cases[4].bytes);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ReadText(kept[i]), cases[i].bytes);
   EXPECT_TRUE(FileExtend::LoadData("GameData"));
 }
 
