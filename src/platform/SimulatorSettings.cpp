@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "engine/FileIo.h"
@@ -15,6 +17,18 @@ namespace mk {
 namespace {
 
 using nlohmann::json;
+
+// A POSIX rule ("CET-1CEST,M3.5.0", "<+03>-3") always holds its offset's
+// digits; anything else is a zone name, which needs its file in the zone
+// database.
+bool KnownZone(const std::string& zone) {
+  if (zone == "UTC" || zone == "GMT") return true;
+  if (zone.find_first_of("0123456789<:") != std::string::npos) return true;
+  if (zone.front() == '/' || zone.find("..") != std::string::npos) return false;
+  const char* dir = std::getenv("TZDIR");
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(dir && *dir ? dir : "/usr/share/zoneinfo") / zone, ec);
+}
 
 class Reader {
  public:
@@ -233,6 +247,10 @@ SimulatorSettings ParseSimulatorSettings(std::string_view text, const std::strin
       r.String(c["timeZone"], "clock.timeZone", s.timeZone);
       if (!s.timeZone.empty() && s.timeZone.find_first_of("\n\r") != std::string::npos) {
         r.Problem("clock.timeZone", "must be one line");
+        s.timeZone.clear();
+      } else if (!s.timeZone.empty() && !KnownZone(s.timeZone)) {
+        // The C library would quietly take an unknown name for UTC.
+        r.Problem("clock.timeZone", "no such time zone: \"" + s.timeZone + "\"; the machine's zone is used");
         s.timeZone.clear();
       }
     }

@@ -43,6 +43,8 @@ TEST(SimulatorSettings, BadValuesKeepTheirDefaultsWithALineNamingTheKey) {
       {R"({"clock":{"start":"2026-02-30T08:00:00"}})", "clock.start"},
       {R"({"clock":{"jumps":[{"at":3,"by":-60,"to":"2026-01-01T00:00:00Z"}]}})", "clock.jumps[0]"},
       {R"({"seed":-4})", "seed"},
+      {R"({"clock":{"timeZone":"Mars/Olympus"}})", "clock.timeZone"},
+      {R"({"clock":{"timeZone":"../../etc/passwd"}})", "clock.timeZone"},
       {R"({"bogus":1})", "bogus"},
       {R"(not json)", "(file)"},
   };
@@ -56,6 +58,7 @@ TEST(SimulatorSettings, BadValuesKeepTheirDefaultsWithALineNamingTheKey) {
     EXPECT_EQ(s.reviewOutcome, defaults.reviewOutcome);
     EXPECT_FALSE(s.clockStart.has_value());
     EXPECT_TRUE(s.clockJumps.empty());
+    EXPECT_TRUE(s.timeZone.empty());
   }
 }
 
