@@ -449,7 +449,8 @@ void UIIngame::HandleShowAdsForHint() {
 void UIIngame::UpdateText() {
   Text* q = txtQuestion.Get();
   if (!q) return;
-  q->text = LocalizationTable::Localize(currentHint);
+  // No hint asked for yet: nothing to look up (a language change refreshes this too).
+  q->text = currentHint.empty() ? std::string() : LocalizationTable::Localize(currentHint);
   if (RectTransform* plate = bgText.Get()) plate->sizeDelta = {q->preferredWidth() + 150, q->preferredHeight() + 40};
 }
 
