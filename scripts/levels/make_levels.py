@@ -29,15 +29,20 @@ from treatments import TREATMENTS  # noqa: E402
 from plan import LEVELS, LOOKS  # noqa: E402
 
 IN_GAME_BACKGROUND = "salon.svg"  # behind every level while it is played
+LIFT = float(os.environ.get("LIFT", "1.85"))
 CAMERA_SIZE = 4.8  # half the view's height at zoom 1 (scenes/Game.scene.json)
 VIEW_HALF_WIDTH = 2.7
 
 # Where each body stands and how large: the face is in the middle third.
+# `lift` raises the whole level (its root) so that the win, which zooms about
+# the world's origin, frames the finished look between the HUD and the win's
+# buttons, above the end screen's advert; the steps zoom onto their own focus
+# points and follow the lift.
 BODIES = {
-    "girl": dict(skeleton="skeletons/girl/girl.json", pos=(0.0, -2.9), scale=0.8),
-    "boy": dict(skeleton="skeletons/boy/boy.json", pos=(0.0, -2.9), scale=0.8),
-    "hands": dict(skeleton="skeletons/hands/hands.json", pos=(0.0, -4.9), scale=0.75),
-    "feet": dict(skeleton="skeletons/feet/feet.json", pos=(0.0, -4.3), scale=0.8),
+    "girl": dict(skeleton="skeletons/girl/girl.json", pos=(0.0, -2.9), scale=0.8, lift=LIFT),
+    "boy": dict(skeleton="skeletons/boy/boy.json", pos=(0.0, -2.9), scale=0.8, lift=LIFT),
+    "hands": dict(skeleton="skeletons/hands/hands.json", pos=(0.0, -4.9), scale=0.75, lift=LIFT),
+    "feet": dict(skeleton="skeletons/feet/feet.json", pos=(0.0, -4.3), scale=0.8, lift=LIFT),
 }
 # The win's zoom (about the origin), relative to the screen fit's camera: the finished look
 # framed from the hair to the chest (the hand from the fingertips to the cuff), as the
@@ -348,7 +353,7 @@ def build_treatment(t, body):
 
 def level_shell(name, body, skin, records, steps, tools, special=False):
     b = BODIES[body]
-    root = {"name": name, "components": [{
+    root = {"name": name, "transform": {"position": [0, b["lift"]]}, "components": [{
         "type": "LevelMakeUp", "stepDatas": records, "character": "Character",
         "finishAnim": anim_ref(b["skeleton"], "finish"), "fadeWin": "Fade", "zoomFinish": WIN_ZOOM}]}
     if special:
