@@ -1,10 +1,13 @@
 // Cost of one scratch rub against a full recount of the same mask, in the
-// same run. The counter "recount_per_rub" is how many rubs fit in the time of
-// one recount: it should grow with the mask size, since a rub costs the area
-// it sweeps and a recount the whole mask. "ns_per_texel" is a rub's time over
-// the texels under the brush (pi r^2), against "recount_ns_per_texel", the
-// vectorised recount's time over the mask's texels; "texel_over_recount" is
-// the first over the second.
+// same run. "ns_per_texel" is a rub's time over the texels under the brush
+// (pi r^2); the goal is 0.25 ns, and "over_goal" is the first over the goal
+// (at most 1 meets it). Absolute times move with the machine's load, so the
+// rub is also set against a baseline timed in the same run: a vectorised
+// recount of a byte mask of the same size with a byte per texel for "counts"
+// (the way the mask was once kept), whose time over its texels is
+// "recount_ns_per_texel"; "texel_over_recount" is the first over the second
+// (the goal was set at about 2 when that recount took 0.12 ns a texel).
+// "recount_per_rub" is how many rubs fit in the time of one such recount.
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +35,41 @@ std::vector<std::uint8_t> DiskAlpha(int size) {
     return alpha;
 }
 
-double RecountNanoseconds(const mk::ScratchMask& mask) {
+// The baseline: counted and erased texels of a byte mask, row by row with
+// narrow sums so that the loop vectorises.
+mk::ScratchCount ByteRecount(const std::vector<std::uint8_t>& mask, const std::vector<std::uint8_t>& counted,
+                             int size) {
+    mk::ScratchCount count;
+    for (int y = 0; y < size; ++y) {
+        const std::uint8_t* m = mask.data() + std::size_t(y) * std::size_t(size);
+        const std::uint8_t* c = counted.data() + std::size_t(y) * std::size_t(size);
+        std::uint32_t rowCounted = 0, rowErased = 0;
+        for (int x = 0; x < size; ++x) {
+            rowCounted += c[x];
+            rowErased += c[x] & m[x];  // 1 & 255 for an erased counted texel
+        }
+        count.counted += rowCounted;
+        count.erased += rowErased;
+    }
+    return count;
+}
+
+double RecountNanoseconds(const std::vector<std::uint8_t>& alpha, int size) {
+    std::vector<std::uint8_t> counted(alpha.size()), mask(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        counted[i] = alpha[i] > 0 ? 1 : 0;
+        mask[i] = (i / 7) % 2 ? 255 : 0;
+    }
     constexpr int reps = 20;
     const auto start = Clock::now();
-    for (int i = 0; i < reps; ++i) benchmark::DoNotOptimize(mask.FullRecount());
+    for (int i = 0; i < reps; ++i) {
+        benchmark::DoNotOptimize(mask.data());
+        benchmark::DoNotOptimize(ByteRecount(mask, counted, size));
+    }
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / reps;
 }
+
+constexpr double kGoalNsPerTexel = 0.25;
 
 void Report(benchmark::State& state, double rubNs, double recountNs) {
     const double size = double(state.range(0)), radius = double(state.range(1));
@@ -47,6 +79,7 @@ void Report(benchmark::State& state, double rubNs, double recountNs) {
     state.counters["recount_ns"] = recountNs;
     state.counters["recount_per_rub"] = recountNs / rubNs;
     state.counters["ns_per_texel"] = perTexel;
+    state.counters["over_goal"] = perTexel / kGoalNsPerTexel;
     state.counters["recount_ns_per_texel"] = recountPerTexel;
     state.counters["texel_over_recount"] = perTexel / recountPerTexel;
 }
@@ -58,7 +91,7 @@ void BM_RubDrag(benchmark::State& state) {
     const float radius = float(state.range(1));
     const std::vector<std::uint8_t> alpha = DiskAlpha(size);
     mk::ScratchMask mask(mk::AlphaView{alpha.data(), size, size, 1, size}, mk::ScratchMode::Erase);
-    const double recountNs = RecountNanoseconds(mask);
+    const double recountNs = RecountNanoseconds(alpha, size);
 
     const float c = 0.5f * float(size), ring = 0.35f * float(size);
     const float stepAngle = 0.5f * radius / ring;
@@ -86,7 +119,7 @@ void BM_RubCornerToCorner(benchmark::State& state) {
     const float radius = float(state.range(1));
     const std::vector<std::uint8_t> alpha = DiskAlpha(size);
     mk::ScratchMask mask(mk::AlphaView{alpha.data(), size, size, 1, size}, mk::ScratchMode::Erase);
-    const double recountNs = RecountNanoseconds(mask);
+    const double recountNs = RecountNanoseconds(alpha, size);
 
     const glm::vec2 a{0.0f}, b{float(size)};
     std::uint64_t frame = 0;

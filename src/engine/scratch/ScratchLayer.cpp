@@ -112,13 +112,16 @@ void ScratchLayer::Update() {
 }
 
 void ScratchLayer::Upload(const MaskRect& area) {
-  const auto bytes = mask_->MaskBytes();
+  // Straight from the mask's bits: an erased pixel is transparent, any other
+  // keeps the surface's own alpha.
   const int w = mask_->Width();
-  for (int y = area.y; y < area.y + area.height; ++y)
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const uint64_t* erased = mask_->ErasedRow(y);
     for (int x = area.x; x < area.x + area.width; ++x) {
       size_t i = static_cast<size_t>(y * w + x);
-      shown_[i * 4 + 3] = static_cast<uint8_t>(surface_[i * 4 + 3] * (255 - bytes[i]) / 255);
+      shown_[i * 4 + 3] = (erased[x >> 6] >> (x & 63)) & 1u ? 0 : surface_[i * 4 + 3];
     }
+  }
   PixelRect rect{area.x, area.y, area.width, area.height};
   texture_->Update(shown_.data() + (static_cast<size_t>(area.y * w + area.x) * 4), w * 4, &rect);
 }

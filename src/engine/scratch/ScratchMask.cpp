@@ -1,8 +1,8 @@
 #include "engine/scratch/ScratchMask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -13,84 +13,210 @@ namespace mk {
 
 namespace {
 
-constexpr std::uint8_t kShown = 0;
-constexpr std::uint8_t kErased = 255;
+// Lets the row maths inline into the row loop, which calls it three times.
+#define MK_INLINE inline __attribute__((always_inline))
 
-// A closed interval of x; lo > hi means empty.
-struct Span {
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -std::numeric_limits<double>::infinity();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr std::uint64_t kAllBits = ~std::uint64_t(0);
 
-  bool Empty() const { return lo > hi; }
-  void Hull(const Span& other) {
-    if (other.Empty()) return;
-    lo = std::min(lo, other.lo);
-    hi = std::max(hi, other.hi);
-  }
-  void Intersect(const Span& other) {
-    lo = std::max(lo, other.lo);
-    hi = std::min(hi, other.hi);
-  }
-};
-
-// Where the disk of radius r around c crosses the horizontal line y.
-Span DiskSpan(glm::dvec2 c, double r, double y) {
-  const double dy = y - c.y;
-  const double h2 = r * r - dy * dy;
-  if (h2 < 0.0) return {};
-  const double h = std::sqrt(h2);
-  return {c.x - h, c.x + h};
-}
-
-// The x for which a * x + b lies in [lo, hi], given invA = 1 / a (the same
-// for every row, so no row pays for a division); a == 0 gives all or nothing.
-Span LinearSpan(double a, double invA, double b, double lo, double hi) {
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  if (a == 0.0) return (b >= lo && b <= hi) ? Span{-inf, inf} : Span{};
-  double x1 = (lo - b) * invA;
-  double x2 = (hi - b) * invA;
-  if (x1 > x2) std::swap(x1, x2);
-  return {x1, x2};
-}
-
-// Pixel columns whose centres (i + 0.5) lie in the span, clipped to [0, size).
-// The ends are clamped to [-1, size] in double first, which changes no
-// answer and keeps a far-off brush from overflowing an int; then ceil and
-// floor are a cast and a correction (a row computes several of these).
-bool SpanToPixels(const Span& span, int size, int& first, int& last) {
-  if (span.Empty()) return false;
-  const double lo = std::clamp(span.lo - 0.5, -1.0, double(size));
-  const double hi = std::clamp(span.hi - 0.5, -1.0, double(size));
+// Pixel columns whose centres (i + 0.5) lie in [lo, hi], clipped to
+// [0, size); first > last when there are none (an empty interval is kept as
+// [+inf, -inf]). The ends are clamped to [-1, size] in double first, which
+// changes no answer and keeps a far-off brush from overflowing an int; then
+// ceil and floor are a cast and a correction.
+MK_INLINE void SpanToPixels(double lo, double hi, int size, int& first, int& last) {
+  lo = std::min(std::max(lo - 0.5, -1.0), double(size));
+  hi = std::min(std::max(hi - 0.5, -1.0), double(size));
   int f = int(lo);
   f += double(f) < lo ? 1 : 0;
   int l = int(hi);
   l -= double(l) > hi ? 1 : 0;
-  if (f > l || l < 0 || f > size - 1) return false;
   first = std::max(f, 0);
   last = std::min(l, size - 1);
-  return true;
 }
 
-// The first index in [first, last] whose byte is not `value`, or last + 1.
-int FirstDifferent(const std::uint8_t* bytes, int first, int last, std::uint8_t value) {
-  const std::uint64_t pattern = 0x0101010101010101ull * value;
-  for (std::uint64_t word; last - first >= 7; first += 8) {
-    std::memcpy(&word, bytes + first, 8);
-    if (word != pattern) break;
+// A sweep of the brush from a to b, as every row's maths needs it.
+struct Capsule {
+  glm::dvec2 a{0.0};
+  glm::dvec2 b{0.0};
+  double r = 0.0;
+  double doneRadius = -1.0;
+  double len = 0.0;
+  glm::dvec2 u{0.0};
+  double invUx = 0.0;
+  double invUy = 0.0;
+};
+
+// Per row of a block, the pixels to brush as up to two runs: the row's
+// coverage less what the previous rub's end disk already brushed, which lies
+// inside it. A run with first > last is empty.
+constexpr int kBlockRows = 64;
+struct BlockRuns {
+  int leftFirst[kBlockRows];
+  int leftLast[kBlockRows];
+  int rightFirst[kBlockRows];
+  int rightLast[kBlockRows];
+};
+
+enum class Done { None, SameRadius, OtherRadius };
+
+// The runs of `count` rows from `row0`. The capsule is the union of the two
+// end disks and the band of points that project onto the segment within
+// distance r. Along a pixel row each part is an interval, and since the
+// capsule is convex their hull is the row's exact coverage. Written without
+// branches on the row, with the choices that hold for the whole sweep made
+// by the template, so that the compiler can take several rows at once.
+template <bool kBand, Done kDone>
+MK_INLINE void CapsuleRuns(const Capsule& c, int width, int row0, int count, BlockRuns& out) {
+  const double r2 = c.r * c.r;
+  const double done2 = c.doneRadius * c.doneRadius;
+  const double alongAt0 = -c.a.x * c.u.x, acrossAt0 = c.a.x * c.u.y;
+  const double minusInvUy = -c.invUy;
+  for (int k = 0; k < count; ++k) {
+    const double y = double(row0 + k) + 0.5;
+    const double dyA = y - c.a.y;
+    const double h2A = r2 - dyA * dyA;
+    const double hA = std::sqrt(std::max(h2A, 0.0));
+    const double startLo = h2A < 0.0 ? kInf : c.a.x - hA;
+    const double startHi = h2A < 0.0 ? -kInf : c.a.x + hA;
+    double lo = startLo, hi = startHi;
+    if constexpr (kBand) {
+      const double dyB = y - c.b.y;
+      const double h2B = r2 - dyB * dyB;
+      const double hB = std::sqrt(std::max(h2B, 0.0));
+      lo = std::min(lo, h2B < 0.0 ? kInf : c.b.x - hB);
+      hi = std::max(hi, h2B < 0.0 ? -kInf : c.b.x + hB);
+      // Along the segment: (p - a) . u in [0, len]; across it: (p - a) x u
+      // in [-r, r]. Each is a * x + b in [lo, hi] for the row's x; a == 0
+      // gives all of the row or none.
+      const double bAlong = alongAt0 + dyA * c.u.y;
+      const double x1 = (0.0 - bAlong) * c.invUx, x2 = (c.len - bAlong) * c.invUx;
+      const bool alongAll = (bAlong >= 0.0) & (bAlong <= c.len);
+      const double alongLo = c.u.x == 0.0 ? (alongAll ? -kInf : kInf) : std::min(x1, x2);
+      const double alongHi = c.u.x == 0.0 ? (alongAll ? kInf : -kInf) : std::max(x1, x2);
+      const double bAcross = acrossAt0 + dyA * c.u.x;
+      const double x3 = (-c.r - bAcross) * minusInvUy, x4 = (c.r - bAcross) * minusInvUy;
+      const bool acrossAll = (bAcross >= -c.r) & (bAcross <= c.r);
+      const double acrossLo = c.u.y == 0.0 ? (acrossAll ? -kInf : kInf) : std::min(x3, x4);
+      const double acrossHi = c.u.y == 0.0 ? (acrossAll ? kInf : -kInf) : std::max(x3, x4);
+      const double bandLo = std::max(alongLo, acrossLo), bandHi = std::min(alongHi, acrossHi);
+      lo = std::min(lo, bandLo > bandHi ? kInf : bandLo);
+      hi = std::max(hi, bandLo > bandHi ? -kInf : bandHi);
+    }
+    int first = 0, last = 0;
+    SpanToPixels(lo, hi, width, first, last);
+    // The same pixels the previous rub's end disk covered, found the same
+    // way; none (both ends past the row) when this rub starts a stroke.
+    int doneFirst = width, doneLast = width;
+    if constexpr (kDone == Done::SameRadius) {
+      SpanToPixels(startLo, startHi, width, doneFirst, doneLast);
+    } else if constexpr (kDone == Done::OtherRadius) {
+      const double h2 = done2 - dyA * dyA;
+      const double h = std::sqrt(std::max(h2, 0.0));
+      SpanToPixels(h2 < 0.0 ? kInf : c.a.x - h, h2 < 0.0 ? -kInf : c.a.x + h, width, doneFirst, doneLast);
+    }
+    const bool noneDone = doneFirst > doneLast;
+    doneFirst = noneDone ? width : doneFirst;
+    doneLast = noneDone ? width : doneLast;
+    out.leftFirst[k] = first;
+    out.leftLast[k] = std::min(last, doneFirst - 1);
+    out.rightFirst[k] = std::max(first, doneLast + 1);
+    out.rightLast[k] = last;
   }
-  while (first <= last && bytes[first] == value) ++first;
-  return first;
 }
 
-// The last index in [first, last] whose byte is not `value`, or first - 1.
-int LastDifferent(const std::uint8_t* bytes, int first, int last, std::uint8_t value) {
-  const std::uint64_t pattern = 0x0101010101010101ull * value;
-  for (std::uint64_t word; last - first >= 7; last -= 8) {
-    std::memcpy(&word, bytes + last - 7, 8);
-    if (word != pattern) break;
+// Bits [0, width % 64) of a row's last word, or all of them.
+std::uint64_t LastWordBits(int width) { return width % 64 ? (std::uint64_t(1) << (width % 64)) - 1 : kAllBits; }
+
+// What a sweep changed: the counted pixels and the bounds of the changed ones.
+struct Changes {
+  std::int64_t counted = 0;
+  int minX = std::numeric_limits<int>::max();
+  int maxX = -1;
+  int minY = -1;
+  int maxY = -1;
+};
+
+// A mask's bits as a sweep changes them.
+struct Bits {
+  std::uint64_t* erased = nullptr;
+  const std::uint64_t* counted = nullptr;
+  std::size_t wordsPerRow = 0;
+  int width = 0;
+};
+
+// Erases (or restores) pixels [first, last] of one row of bits, a word at a
+// time; counted pixels that change are a popcount of the changed bits.
+// Returns whether any pixel changed.
+MK_INLINE bool ApplyRun(std::uint64_t* erased, const std::uint64_t* counted, int first, int last, bool erase,
+                     Changes& changes) {
+  if (first > last) return false;
+  bool changed = false;
+  const int w0 = first >> 6, w1 = last >> 6;
+  const std::uint64_t head = kAllBits << (first & 63);
+  const std::uint64_t tail = kAllBits >> (63 - (last & 63));
+  for (int w = w0; w <= w1; ++w) {
+    std::uint64_t span = kAllBits;
+    if (w == w0) span &= head;
+    if (w == w1) span &= tail;
+    const std::uint64_t flip = (erase ? ~erased[w] : erased[w]) & span;
+    if (flip == 0) continue;
+    erased[w] ^= flip;
+    changed = true;
+    changes.counted += std::popcount(flip & counted[w]);
+    changes.minX = std::min(changes.minX, w * 64 + std::countr_zero(flip));
+    changes.maxX = std::max(changes.maxX, w * 64 + 63 - std::countl_zero(flip));
   }
-  while (last >= first && bytes[last] == value) --last;
-  return last;
+  return changed;
+}
+
+// Counting the changed pixels is a popcount a word; x86-64's baseline has no
+// popcount instruction, so the sweep is also built for processors with one
+// and the loader picks the version this processor runs.
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define MK_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define MK_POPCOUNT_CLONES
+#endif
+
+// Brushes rows [row0, row1] of the capsule, a block of rows at a time: the
+// block's runs first, then the bits they cover.
+MK_POPCOUNT_CLONES Changes SweepRows(const Capsule& c, const Bits& bits, int row0, int row1, bool erase) {
+  const bool hasBand = c.len > 0.0;
+  const Done done = c.doneRadius < 0.0         ? Done::None
+                    : c.doneRadius == c.r ? Done::SameRadius
+                                            : Done::OtherRadius;
+  Changes changes;
+  BlockRuns runs;
+  for (int j0 = row0; j0 <= row1; j0 += kBlockRows) {
+    const int n = std::min(kBlockRows, row1 - j0 + 1);
+    switch (done) {
+      case Done::None:
+        hasBand ? CapsuleRuns<true, Done::None>(c, bits.width, j0, n, runs)
+                : CapsuleRuns<false, Done::None>(c, bits.width, j0, n, runs);
+        break;
+      case Done::SameRadius:
+        hasBand ? CapsuleRuns<true, Done::SameRadius>(c, bits.width, j0, n, runs)
+                : CapsuleRuns<false, Done::SameRadius>(c, bits.width, j0, n, runs);
+        break;
+      case Done::OtherRadius:
+        hasBand ? CapsuleRuns<true, Done::OtherRadius>(c, bits.width, j0, n, runs)
+                : CapsuleRuns<false, Done::OtherRadius>(c, bits.width, j0, n, runs);
+        break;
+    }
+    for (int k = 0; k < n; ++k) {
+      const int j = j0 + k;
+      std::uint64_t* erased = bits.erased + std::size_t(j) * bits.wordsPerRow;
+      const std::uint64_t* counted = bits.counted + std::size_t(j) * bits.wordsPerRow;
+      const bool left = ApplyRun(erased, counted, runs.leftFirst[k], runs.leftLast[k], erase, changes);
+      const bool right = ApplyRun(erased, counted, runs.rightFirst[k], runs.rightLast[k], erase, changes);
+      if (left || right) {
+        if (changes.minY < 0) changes.minY = j;
+        changes.maxY = j;
+      }
+    }
+  }
+  return changes;
 }
 
 }  // namespace
@@ -100,13 +226,14 @@ ScratchMask::ScratchMask(const AlphaView& alpha, ScratchMode initialMode, std::u
   if (alpha.data == nullptr || alpha.width <= 0 || alpha.height <= 0) return;
   width = alpha.width;
   height = alpha.height;
-  const std::size_t n = std::size_t(width) * std::size_t(height);
-  mask.assign(n, kShown);
-  counted.resize(n);
+  wordsPerRow = (std::size_t(width) + 63) / 64;
+  erasedBits.assign(wordsPerRow * std::size_t(height), 0);
+  countedBits.assign(wordsPerRow * std::size_t(height), 0);
   for (int y = 0; y < height; ++y) {
+    std::uint64_t* row = countedBits.data() + std::size_t(y) * wordsPerRow;
     for (int x = 0; x < width; ++x) {
       const bool counts = alpha.At(x, y) > alphaThreshold;
-      counted[Index(x, y)] = counts ? 1 : 0;
+      row[x >> 6] |= std::uint64_t(counts ? 1 : 0) << (x & 63);
       countedTotal += counts ? 1 : 0;
     }
   }
@@ -139,99 +266,55 @@ bool ScratchMask::Rub(glm::vec2 maskPos, float radiusPx, std::uint64_t frameInde
 
 bool ScratchMask::Sweep(glm::dvec2 a, glm::dvec2 b, double r, double doneRadius) {
   if (width == 0) return false;
-  const std::uint8_t target = mode == ScratchMode::Erase ? kErased : kShown;
-
-  Span rows{std::min(a.y, b.y) - r, std::max(a.y, b.y) + r};
   int row0 = 0, row1 = 0;
-  if (!SpanToPixels(rows, height, row0, row1)) return false;
+  SpanToPixels(std::min(a.y, b.y) - r, std::max(a.y, b.y) + r, height, row0, row1);
+  if (row0 > row1) return false;
 
-  // The capsule is the union of the two end disks and the band of points
-  // that project onto the segment within distance r. Along a pixel row each
-  // part is an interval, and since the capsule is convex their hull is the
-  // row's exact coverage.
+  Capsule c;
+  c.a = a;
+  c.b = b;
+  c.r = r;
+  c.doneRadius = doneRadius;
   const glm::dvec2 d = b - a;
-  const double len = glm::length(d);
-  const bool hasBand = len > 0.0;
-  const glm::dvec2 u = hasBand ? d / len : glm::dvec2(0.0);
-  const double invUx = u.x != 0.0 ? 1.0 / u.x : 0.0;
-  const double invUy = u.y != 0.0 ? 1.0 / u.y : 0.0;
+  c.len = glm::length(d);
+  c.u = c.len > 0.0 ? d / c.len : glm::dvec2(0.0);
+  c.invUx = c.u.x != 0.0 ? 1.0 / c.u.x : 0.0;
+  c.invUy = c.u.y != 0.0 ? 1.0 / c.u.y : 0.0;
 
-  bool changed = false;
-  for (int j = row0; j <= row1; ++j) {
-    const double y = j + 0.5;
-    const Span atStart = DiskSpan(a, r, y);
-    Span span = atStart;
-    if (hasBand) {
-      span.Hull(DiskSpan(b, r, y));
-      // Along the segment: (p - a) . u in [0, len]; across it: (p - a) x u in [-r, r].
-      Span band = LinearSpan(u.x, invUx, -a.x * u.x + (y - a.y) * u.y, 0.0, len);
-      band.Intersect(LinearSpan(-u.y, -invUy, a.x * u.y + (y - a.y) * u.x, -r, r));
-      span.Hull(band);
-    }
-    int first = 0, last = 0;
-    if (!SpanToPixels(span, width, first, last)) continue;
-    // The same pixels the previous rub's end disk covered, found the same way.
-    int doneFirst = 0, doneLast = -1;
-    if (doneRadius < 0.0 ||
-        !SpanToPixels(doneRadius == r ? atStart : DiskSpan(a, doneRadius, y), width, doneFirst, doneLast)) {
-      changed |= ApplyRow(j, first, last, target);
-      continue;
-    }
-    if (first < doneFirst) changed |= ApplyRow(j, first, std::min(last, doneFirst - 1), target);
-    if (last > doneLast) changed |= ApplyRow(j, std::max(first, doneLast + 1), last, target);
-  }
-  return changed;
-}
-
-bool ScratchMask::ApplyRow(int row, int first, int last, std::uint8_t target) {
-  std::uint8_t* m = mask.data() + Index(0, row);
-  const std::uint8_t* c = counted.data() + Index(0, row);
-  // Trim the run to the pixels that actually change, so the dirty rectangle
-  // is exact; a stroke mostly re-covers its own previous capsule, so these
-  // scans go a word at a time.
-  first = FirstDifferent(m, first, last, target);
-  if (first > last) return false;
-  last = LastDifferent(m, first, last, target);
-
-  // Mask and target bytes are 0 or 255, counted bytes 0 or 1, so the
-  // masked xor is 1 exactly for a counted pixel that changes.
-  std::uint32_t changedCounted = 0;
-  for (int i = first; i <= last; ++i) {
-    changedCounted += std::uint8_t(m[i] ^ target) & c[i];
-    m[i] = target;
-  }
-  erasedCounted += target == kErased ? std::int64_t(changedCounted) : -std::int64_t(changedCounted);
-  MarkDirty(first, row, last, row);
+  const bool erase = mode == ScratchMode::Erase;
+  const Changes changes =
+      SweepRows(c, Bits{erasedBits.data(), countedBits.data(), wordsPerRow, width}, row0, row1, erase);
+  if (changes.minY < 0) return false;
+  erasedCounted += erase ? changes.counted : -changes.counted;
+  MarkDirty(changes.minX, changes.minY, changes.maxX, changes.maxY);
   return true;
 }
 
-void ScratchMask::Fill() { SetAll(kErased); }
+void ScratchMask::Fill() { SetAll(true); }
 
-void ScratchMask::Clear() { SetAll(kShown); }
+void ScratchMask::Clear() { SetAll(false); }
 
-void ScratchMask::SetAll(std::uint8_t value) {
+void ScratchMask::SetAll(bool erase) {
   inStroke = false;
   reported = 0.0f;
-  if (width == 0 || FirstDifferent(mask.data(), 0, int(mask.size()) - 1, value) == int(mask.size())) return;
-  std::memset(mask.data(), value, mask.size());
-  erasedCounted = value == kErased ? countedTotal : 0;
+  if (width == 0) return;
+  const std::uint64_t lastWord = erase ? LastWordBits(width) : 0;
+  const std::uint64_t word = erase ? kAllBits : 0;
+  bool same = true;
+  for (std::size_t i = 0; i < erasedBits.size() && same; ++i) {
+    same = erasedBits[i] == ((i + 1) % wordsPerRow ? word : lastWord);
+  }
+  if (same) return;
+  for (std::size_t i = 0; i < erasedBits.size(); ++i) erasedBits[i] = (i + 1) % wordsPerRow ? word : lastWord;
+  erasedCounted = erase ? countedTotal : 0;
   MarkDirty(0, 0, width - 1, height - 1);
 }
 
 ScratchCount ScratchMask::FullRecount() const {
-  // Row by row with narrow sums so the loop vectorises: the baseline the
-  // benchmark compares a rub against should be a fair one.
   ScratchCount count;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* m = mask.data() + Index(0, y);
-    const std::uint8_t* c = counted.data() + Index(0, y);
-    std::uint32_t rowCounted = 0, rowErased = 0;
-    for (int x = 0; x < width; ++x) {
-      rowCounted += c[x];
-      rowErased += c[x] & m[x];  // 1 & 255 for an erased counted pixel
-    }
-    count.counted += rowCounted;
-    count.erased += rowErased;
+  for (std::size_t i = 0; i < countedBits.size(); ++i) {
+    count.counted += std::popcount(countedBits[i]);
+    count.erased += std::popcount(countedBits[i] & erasedBits[i]);
   }
   return count;
 }
@@ -244,12 +327,20 @@ float ScratchMask::FractionOf(std::int64_t erased, std::int64_t total) {
 void ScratchMask::MarkDirty(int x0, int y0, int x1, int y1) {
   if (dirtyMinX > dirtyMaxX) {
     dirtyMinX = x0, dirtyMinY = y0, dirtyMaxX = x1, dirtyMaxY = y1;
-    return;
+  } else {
+    dirtyMinX = std::min(dirtyMinX, x0);
+    dirtyMinY = std::min(dirtyMinY, y0);
+    dirtyMaxX = std::max(dirtyMaxX, x1);
+    dirtyMaxY = std::max(dirtyMaxY, y1);
   }
-  dirtyMinX = std::min(dirtyMinX, x0);
-  dirtyMinY = std::min(dirtyMinY, y0);
-  dirtyMaxX = std::max(dirtyMaxX, x1);
-  dirtyMaxY = std::max(dirtyMaxY, y1);
+  if (staleMinX > staleMaxX) {
+    staleMinX = x0, staleMinY = y0, staleMaxX = x1, staleMaxY = y1;
+  } else {
+    staleMinX = std::min(staleMinX, x0);
+    staleMinY = std::min(staleMinY, y0);
+    staleMaxX = std::max(staleMaxX, x1);
+    staleMaxY = std::max(staleMaxY, y1);
+  }
 }
 
 MaskRect ScratchMask::TakeDirtyRect() {
@@ -257,6 +348,22 @@ MaskRect ScratchMask::TakeDirtyRect() {
   const MaskRect rect{dirtyMinX, dirtyMinY, dirtyMaxX - dirtyMinX + 1, dirtyMaxY - dirtyMinY + 1};
   dirtyMinX = 0, dirtyMinY = 0, dirtyMaxX = -1, dirtyMaxY = -1;
   return rect;
+}
+
+std::span<const std::uint8_t> ScratchMask::MaskBytes() const {
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  if (bytes.size() != n) {
+    // Built in full the first time it is asked for.
+    bytes.assign(n, 0);
+    staleMinX = 0, staleMinY = 0, staleMaxX = width - 1, staleMaxY = height - 1;
+  }
+  for (int y = staleMinY; y <= staleMaxY && staleMinX <= staleMaxX; ++y) {
+    const std::uint64_t* row = ErasedRow(y);
+    std::uint8_t* out = bytes.data() + std::size_t(y) * std::size_t(width);
+    for (int x = staleMinX; x <= staleMaxX; ++x) out[x] = (row[x >> 6] >> (x & 63)) & 1u ? 255 : 0;
+  }
+  staleMinX = 0, staleMinY = 0, staleMaxX = -1, staleMaxY = -1;
+  return bytes;
 }
 
 glm::ivec2 MaskMapping::MaskSize() const {

@@ -49,12 +49,16 @@ struct ScratchCount {
 //
 // Mask coordinates are pixels with row 0 at the top; pixel (i, j) covers
 // [i, i+1) x [j, j+1), and the brush covers a pixel when the pixel's centre
-// lies inside the brush shape. Each mask byte is 0 (surface shown) or 255
-// (surface erased), so the renderer can use 255 - byte as the surface's
-// opacity factor. A surface pixel counts towards the erased fraction when its
-// alpha is above the threshold given at construction (0 by default: any
-// visible pixel counts); transparent pixels are masked like any other but
-// never counted.
+// lies inside the brush shape. A surface pixel counts towards the erased
+// fraction when its alpha is above the threshold given at construction (0 by
+// default: any visible pixel counts); transparent pixels are masked like any
+// other but never counted.
+//
+// The state is kept as bits, 64 pixels a word: which pixels are erased and
+// which count. A rub then changes a word per 64 pixels of a row and counts
+// the change with a popcount, and nothing it does is proportional to bytes.
+// The byte form (MaskBytes) is built only when asked for, over the part that
+// changed since it was last built.
 class ScratchMask {
  public:
   // The mask starts fully shown (erased fraction 0). An empty view or a
@@ -118,25 +122,34 @@ class ScratchMask {
 
   int Width() const { return width; }
   int Height() const { return height; }
-  // Mask bytes row by row from the top, Width() bytes per row.
-  std::span<const std::uint8_t> MaskBytes() const { return mask; }
-  bool IsCounted(int x, int y) const { return counted[Index(x, y)] != 0; }
+  // Mask bytes row by row from the top, Width() bytes per row: 0 where the
+  // surface shows, 255 where it is erased (so 255 - byte is the surface's
+  // opacity factor). Brought up to date by this call; valid until the next
+  // change.
+  std::span<const std::uint8_t> MaskBytes() const;
+  bool IsErased(int x, int y) const { return Bit(erasedBits, x, y); }
+  bool IsCounted(int x, int y) const { return Bit(countedBits, x, y); }
+  // Row `y` of the erased bits: pixel x is bit x % 64 of word x / 64; bits
+  // past the row's end are 0.
+  const std::uint64_t* ErasedRow(int y) const { return erasedBits.data() + std::size_t(y) * wordsPerRow; }
 
   static float FractionOf(std::int64_t erased, std::int64_t total);
 
  private:
-  std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width) + std::size_t(x); }
+  bool Bit(const std::vector<std::uint64_t>& bits, int x, int y) const {
+    return (bits[std::size_t(y) * wordsPerRow + std::size_t(x >> 6)] >> (x & 63)) & 1u;
+  }
   // `doneRadius` >= 0: every pixel of the disk of that radius round `from` is already brushed.
   bool Sweep(glm::dvec2 from, glm::dvec2 to, double radius, double doneRadius);
-  bool ApplyRow(int row, int first, int last, std::uint8_t target);
-  void SetAll(std::uint8_t value);
+  void SetAll(bool erase);
   void MarkDirty(int x0, int y0, int x1, int y1);
 
   int width = 0;
   int height = 0;
+  std::size_t wordsPerRow = 0;
   ScratchMode mode = ScratchMode::Erase;
-  std::vector<std::uint8_t> mask;     // 0 shown, 255 erased
-  std::vector<std::uint8_t> counted;  // 1 where the surface pixel counts
+  std::vector<std::uint64_t> erasedBits;
+  std::vector<std::uint64_t> countedBits;
   std::int64_t countedTotal = 0;
   std::int64_t erasedCounted = 0;
   float reported = 0.0f;
@@ -148,6 +161,9 @@ class ScratchMask {
 
   // Inclusive bounds of changed pixels; dirtyMinX > dirtyMaxX means none.
   int dirtyMinX = 0, dirtyMinY = 0, dirtyMaxX = -1, dirtyMaxY = -1;
+  // The byte form and the bounds of what changed since it was last built.
+  mutable std::vector<std::uint8_t> bytes;
+  mutable int staleMinX = 0, staleMinY = 0, staleMaxX = -1, staleMaxY = -1;
 };
 
 // Maps a sprite's local coordinates (units, y up) onto its mask (pixels, row 0
