@@ -10,21 +10,22 @@
 namespace mk {
 
 namespace {
-// The sequence's slot if it may still be built.
-detail::TweenSlot* Editable(detail::TweenSlot* s) {
-  if (s && (s->started || s->parent != detail::kNoSlot)) {
+// The sequence's halves if it may still be built.
+bool Editable(detail::TweenSlot* s, detail::TweenHot* h) {
+  if (!s) return false;
+  if (h->Has(detail::flag::kStarted) || s->parent != detail::kNoSlot) {
     log::Warn("[Tween] a sequence that has started or sits in another sequence cannot change");
-    return nullptr;
+    return false;
   }
-  return s;
+  return true;
 }
 
 // After the items already at that time, so same-time entries keep the order they were added in.
-void AddCallback(detail::TweenSlot& s, double at, std::function<void()> callback) {
+void AddCallback(detail::TweenSlot& s, detail::TweenHot& h, double at, std::function<void()> callback) {
   auto place = std::upper_bound(s.items.begin(), s.items.end(), at,
                                 [](double t, const detail::SequenceItem& item) { return t < item.at; });
   s.items.insert(place, detail::SequenceItem{at, 0, detail::kNoSlot, std::move(callback)});
-  s.duration = std::max(s.duration, at);
+  h.duration = std::max(h.duration, at);
 }
 }  // namespace
 
@@ -44,17 +45,23 @@ Sequence Sequence::Insert(float seconds, const Tween& tween) const {
 }
 
 Sequence Sequence::AppendInterval(float seconds) const {
-  if (auto* s = Editable(Live()); s && seconds > 0) s->duration += seconds;
+  auto* s = Live();
+  auto* h = LiveHot();
+  if (Editable(s, h) && seconds > 0) h->duration += seconds;
   return *this;
 }
 
 Sequence Sequence::AppendCallback(std::function<void()> callback) const {
-  if (auto* s = Editable(Live())) AddCallback(*s, s->duration, std::move(callback));
+  auto* s = Live();
+  auto* h = LiveHot();
+  if (Editable(s, h)) AddCallback(*s, *h, h->duration, std::move(callback));
   return *this;
 }
 
 Sequence Sequence::InsertCallback(float seconds, std::function<void()> callback) const {
-  if (auto* s = Editable(Live())) AddCallback(*s, seconds > 0 ? seconds : 0.0, std::move(callback));
+  auto* s = Live();
+  auto* h = LiveHot();
+  if (Editable(s, h)) AddCallback(*s, *h, seconds > 0 ? seconds : 0.0, std::move(callback));
   return *this;
 }
 

@@ -11,52 +11,58 @@
 
 namespace mk {
 
+using namespace detail::flag;
+
 detail::TweenSlot* Tween::Live(const char* control) const {
   TweenManager* m = TweenManager::Current();
   if (!m) return nullptr;
   return control ? m->Controllable(*this, control) : m->Resolve(*this);
 }
 
+detail::TweenHot* Tween::LiveHot(const char* control) const {
+  return Live(control) ? &TweenManager::Current()->Hot(slot_) : nullptr;
+}
+
 bool Tween::IsActive() const {
-  const detail::TweenSlot* s = Live();
-  return s && !s->TargetGone();
+  const detail::TweenHot* h = LiveHot();
+  return h && !h->TargetGone();
 }
 
 bool Tween::IsPlaying() const {
-  const detail::TweenSlot* s = Live();
-  return s && !s->TargetGone() && !s->paused;
+  const detail::TweenHot* h = LiveHot();
+  return h && !h->TargetGone() && !h->Has(kPaused);
 }
 
 float Tween::Duration() const {
-  const detail::TweenSlot* s = Live();
-  return s ? static_cast<float>(s->duration) : 0.f;
+  const detail::TweenHot* h = LiveHot();
+  return h ? static_cast<float>(h->duration) : 0.f;
 }
 
 Tween Tween::SetEase(Ease ease) const {
-  if (auto* s = Live()) s->ease = ease;
+  if (auto* h = LiveHot()) h->ease = ease;
   return *this;
 }
 
 Tween Tween::SetDelay(float seconds) const {
-  if (auto* s = Live("SetDelay"); s && !s->started) s->delay = seconds > 0 ? seconds : 0.0;
+  if (auto* h = LiveHot("SetDelay"); h && !h->Has(kStarted)) h->delay = seconds > 0 ? seconds : 0.f;
   return *this;
 }
 
 Tween Tween::SetLoops(int loops, LoopType type) const {
-  if (auto* s = Live("SetLoops")) {
-    s->loops = loops < 0 ? -1 : std::max(1, loops);
-    s->loopType = type;
+  if (auto* h = LiveHot("SetLoops")) {
+    h->loops = loops < 0 ? -1 : std::max(1, loops);
+    h->loopType = type;
   }
   return *this;
 }
 
 Tween Tween::SetRealTime(bool realTime) const {
-  if (auto* s = Live()) s->realTime = realTime;
+  if (auto* h = LiveHot()) h->Set(kRealTime, realTime);
   return *this;
 }
 
 Tween Tween::SetRelative(bool relative) const {
-  if (auto* s = Live()) s->relative = relative;
+  if (auto* h = LiveHot()) h->Set(kRelative, relative);
   return *this;
 }
 
@@ -72,6 +78,7 @@ Tween Tween::SetTarget(const void* key, std::shared_ptr<LifeToken> life) const {
   if (auto* s = Live()) {
     s->key = key;
     s->life = std::move(life);
+    TweenManager::Current()->Hot(slot_).life = s->life.get();
   }
   return *this;
 }
@@ -90,7 +97,10 @@ Tween Tween::OnStart(std::function<void()> callback) const {
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-  if (auto* s = Live()) s->onUpdate = std::move(callback);
+  if (auto* s = Live()) {
+    s->onUpdate = std::move(callback);
+    TweenManager::Current()->Hot(slot_).Set(kHasUpdate, static_cast<bool>(s->onUpdate));
+  }
   return *this;
 }
 
@@ -108,11 +118,11 @@ void Tween::Complete(bool withCallbacks) const {
 }
 
 void Tween::Pause() const {
-  if (auto* s = Live("Pause")) s->paused = true;
+  if (auto* h = LiveHot("Pause")) h->Set(kPaused, true);
 }
 
 void Tween::Play() const {
-  if (auto* s = Live("Play")) s->paused = false;
+  if (auto* h = LiveHot("Play")) h->Set(kPaused, false);
 }
 
 }  // namespace mk

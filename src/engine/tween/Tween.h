@@ -27,6 +27,7 @@ struct LifeToken;
 namespace detail {
 struct TweenFactory;
 struct TweenSlot;
+struct TweenHot;
 }  // namespace detail
 
 // Restart jumps back to the start for every loop; Yoyo plays every other
@@ -91,6 +92,8 @@ class Tween {
   // The tween's slot while it is alive; `control` names an operation that a
   // tween inside a sequence refuses (null: any tween).
   detail::TweenSlot* Live(const char* control = nullptr) const;
+  // The same tween's hot record (valid until the next tween is made), or null.
+  detail::TweenHot* LiveHot(const char* control = nullptr) const;
 
   uint32_t slot_ = 0;
   uint64_t serial_ = 0;  // 0: refers to nothing

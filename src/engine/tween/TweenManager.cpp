@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/detail/EaseCurve.h"
 #include "engine/tween/detail/TweenSlot.h"
+#include "engine/tween/detail/TweenValues.h"
 
 namespace mk {
 
+using namespace detail::flag;
+using detail::FunctionValue;
 using detail::kNoSlot;
 using detail::SequenceItem;
+using detail::TransformProperty;
+using detail::TransformValue;
+using detail::TweenHot;
 using detail::TweenKind;
 using detail::TweenSlot;
+using detail::TweenValues;
+using detail::ValueKind;
 
 namespace {
 
@@ -33,6 +44,7 @@ uint64_t nextSerial = 0;
 
 struct TweenManager::Page {
   TweenSlot slots[kPageSize];
+  TweenValues values[kPageSize];
 };
 
 namespace {
@@ -44,7 +56,7 @@ struct Cycle {
 
 // Which loop `position` falls in and how far into it; at the end (`done`),
 // the end of the last loop rather than the start of the one after.
-Cycle LoopAt(const TweenSlot& s, double position, bool done) {
+Cycle LoopAt(const TweenHot& s, double position, bool done) {
   const double d = s.duration;
   if (d <= 0) return {done && s.loops > 0 ? s.loops - 1 : 0, 0};
   if (!done && position < d) return {0, position};  // the first loop, by far the commonest
@@ -54,6 +66,68 @@ Cycle LoopAt(const TweenSlot& s, double position, bool done) {
   }
   const auto index = static_cast<int64_t>(position / d);  // positions are never negative
   return {index, position - static_cast<double>(index) * d};
+}
+
+// The linear fraction of the loop, played backwards on the odd loops of a yoyo.
+float Fraction(const TweenHot& s, int64_t cycle, double time) {
+  if (s.duration <= 0) return 1.f;
+  double f = std::clamp(time / s.duration, 0.0, 1.0);
+  if (s.loopType == LoopType::Yoyo && (cycle & 1)) f = 1 - f;
+  return static_cast<float>(f);
+}
+
+glm::vec3 ReadProperty(const TransformValue& v) {
+  switch (v.property) {
+    case TransformProperty::LocalPosition: return v.transform->localPosition();
+    case TransformProperty::Position: return v.transform->position();
+    case TransformProperty::LocalScale: return v.transform->localScale();
+  }
+  return glm::vec3(0.f);
+}
+
+void WriteProperty(const TransformValue& v, glm::vec3 value) {
+  switch (v.property) {
+    case TransformProperty::LocalPosition: v.transform->SetLocalPosition(value); break;
+    case TransformProperty::Position: v.transform->SetPosition(value); break;
+    case TransformProperty::LocalScale: v.transform->SetLocalScale(value); break;
+  }
+}
+
+template <class T>
+void SetFunction(FunctionValue<T>& v, float e) {
+  v.setter(detail::Lerp(v.start, v.end, e));
+}
+
+// Writes the value at linear fraction `t` of the loop.
+inline void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ease) {
+  switch (kind) {
+    case ValueKind::Float:
+    case ValueKind::Angle: SetFunction(v.f1, detail::EaseCurve(ease, t)); break;
+    case ValueKind::Vec2: SetFunction(v.f2, detail::EaseCurve(ease, t)); break;
+    case ValueKind::Vec3: SetFunction(v.f3, detail::EaseCurve(ease, t)); break;
+    case ValueKind::Vec4: SetFunction(v.f4, detail::EaseCurve(ease, t)); break;
+    case ValueKind::Transform: {
+      const TransformValue& tv = v.transform;
+      const float e = detail::EaseCurve(ease, t);
+      if (tv.axis < 0) {
+        WriteProperty(tv, detail::Lerp(tv.start, tv.end, e));
+      } else {
+        glm::vec3 p = ReadProperty(tv);
+        p[tv.axis] = detail::Lerp(tv.start.x, tv.end.x, e);
+        WriteProperty(tv, p);
+      }
+      break;
+    }
+    case ValueKind::Custom: v.custom->Apply(t, ease); break;
+    case ValueKind::None: break;
+  }
+}
+
+// Reads the start from the getter, if any, and makes a relative end absolute.
+template <class T>
+void StartFunction(FunctionValue<T>& v, const std::function<T()>& getter, bool relative) {
+  if (getter) v.start = getter();
+  if (relative) v.end = v.start + v.end;
 }
 
 }  // namespace
@@ -71,9 +145,20 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {
   });
 }
 
-TweenManager::~TweenManager() = default;
+TweenManager::~TweenManager() {
+  // Value parts are built by hand in their records, so they go by hand too.
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].slot != kNoSlot) DestroyValue(hot_[i].slot);
+}
 
 TweenSlot& TweenManager::Slot(uint32_t index) const { return pages_[index / kPageSize]->slots[index % kPageSize]; }
+
+TweenValues& TweenManager::Values(uint32_t index) const {
+  return pages_[index / kPageSize]->values[index % kPageSize];
+}
+
+TweenHot& TweenManager::Hot(uint32_t index) { return hot_[hotOf_[index]]; }
+const TweenHot& TweenManager::Hot(uint32_t index) const { return hot_[hotOf_[index]]; }
 
 TweenSlot* TweenManager::Resolve(const Tween& handle) const {
   if (handle.serial_ == 0 || handle.slot_ >= pages_.size() * kPageSize) return nullptr;
@@ -98,10 +183,13 @@ void TweenManager::AddPage() {
   const auto base = static_cast<uint32_t>(pages_.size() * kPageSize);
   pages_.push_back(std::make_unique<Page>());
   const size_t total = pages_.size() * kPageSize;
-  // Every slot fits in each list, so none of them grows during an update.
+  // Every slot fits in each list, so none of them grows during an update:
+  // a slot freed in an update is reused only after it, so the hot array
+  // never holds more records than there are slots.
   free_.reserve(total);
   freedDuringUpdate_.reserve(total);
-  active_.reserve(total);
+  hot_.reserve(total);
+  hotOf_.resize(total, kNoSlot);
   for (uint32_t i = kPageSize; i-- > 0;) free_.push_back(base + i);
 }
 
@@ -112,9 +200,75 @@ uint32_t TweenManager::Allocate() {
   TweenSlot& s = Slot(index);
   s.serial = ++nextSerial;
   s.inUse = true;
-  s.ease = defaultEase;
-  active_.push_back(index);
+  hotOf_[index] = static_cast<uint32_t>(hot_.size());
+  TweenHot& h = hot_.emplace_back();
+  h.slot = index;
+  h.ease = defaultEase;
   return index;
+}
+
+void TweenManager::StartValue(uint32_t index) {
+  // The getter may make tweens (which may move the hot array), so nothing
+  // of the hot record is held across it.
+  const TweenHot& h = Hot(index);
+  const bool relative = h.Has(kRelative);
+  const ValueKind kind = h.value;
+  TweenValues& v = Values(index);
+  const TweenSlot& s = Slot(index);
+  switch (kind) {
+    case ValueKind::Float: StartFunction(v.f1, s.getter.f1, relative); break;
+    case ValueKind::Angle:
+      StartFunction(v.f1, s.getter.f1, relative);
+      if (!relative) v.f1.end = detail::ShortTurn(v.f1.start, v.f1.end);
+      break;
+    case ValueKind::Vec2: StartFunction(v.f2, s.getter.f2, relative); break;
+    case ValueKind::Vec3: StartFunction(v.f3, s.getter.f3, relative); break;
+    case ValueKind::Vec4: StartFunction(v.f4, s.getter.f4, relative); break;
+    case ValueKind::Transform: {
+      TransformValue& tv = v.transform;
+      const glm::vec3 now = ReadProperty(tv);
+      if (tv.axis < 0) {
+        tv.start = now;
+        if (relative) tv.end = tv.start + tv.end;
+      } else {
+        tv.start.x = now[tv.axis];
+        if (relative) tv.end.x = tv.start.x + tv.end.x;
+      }
+      break;
+    }
+    case ValueKind::Custom: v.custom->Startup(relative); break;
+    case ValueKind::None: break;
+  }
+}
+
+void TweenManager::DestroyValue(uint32_t index) {
+  TweenHot& h = Hot(index);
+  const ValueKind kind = h.value;
+  h.value = ValueKind::None;
+  TweenValues& v = Values(index);
+  TweenSlot& s = Slot(index);
+  switch (kind) {
+    case ValueKind::Float:
+    case ValueKind::Angle:
+      std::destroy_at(&v.f1);
+      std::destroy_at(&s.getter.f1);
+      break;
+    case ValueKind::Vec2:
+      std::destroy_at(&v.f2);
+      std::destroy_at(&s.getter.f2);
+      break;
+    case ValueKind::Vec3:
+      std::destroy_at(&v.f3);
+      std::destroy_at(&s.getter.f3);
+      break;
+    case ValueKind::Vec4:
+      std::destroy_at(&v.f4);
+      std::destroy_at(&s.getter.f4);
+      break;
+    case ValueKind::Custom: v.custom->~TweenValue(); break;
+    case ValueKind::Transform:
+    case ValueKind::None: break;
+  }
 }
 
 void TweenManager::Reclaim(uint32_t index) {
@@ -125,69 +279,74 @@ void TweenManager::Reclaim(uint32_t index) {
   for (const SequenceItem& item : s.items)
     if (item.slot != kNoSlot) Reclaim(item.slot);
   s.items.clear();  // keeps its capacity for the slot's next sequence
-  s.DestroyValue();
+  DestroyValue(index);
   s.onStart = nullptr;
   s.onUpdate = nullptr;
   s.onComplete = nullptr;
   s.life.reset();
-  s.kind = TweenKind::Callback;
-  s.started = s.complete = s.paused = s.realTime = s.relative = false;
-  s.busy = s.pendingComplete = s.pendingCallbacks = s.hasId = false;
+  s.hasId = false;
   s.fresh = true;
-  s.loopType = LoopType::Restart;
-  s.loops = 1;
-  s.duration = s.delay = s.elapsed = s.position = s.cycleTime = s.lastInsert = 0;
+  s.cycleTime = s.lastInsert = 0;
   s.cycle = 0;
   s.parent = kNoSlot;
   s.key = nullptr;
   s.id = 0;
+  // The hot record becomes a gap, dropped at the end of the update; the
+  // slot's next tween gets a fresh record at the end of the array.
+  const uint32_t at = hotOf_[index];
+  hot_[at].slot = kNoSlot;
+  firstGap_ = std::min<size_t>(firstGap_, at);
+  hotOf_[index] = kNoSlot;
   (updating_ ? freedDuringUpdate_ : free_).push_back(index);
 }
 
 void TweenManager::MarkDead(uint32_t index) {
   TweenSlot& s = Slot(index);
+  if (!s.inUse) return;
   s.serial = 0;
+  Hot(index).flags |= kDead;
   for (const SequenceItem& item : s.items)
     if (item.slot != kNoSlot) MarkDead(item.slot);
 }
 
 void TweenManager::Update(float scaledDelta, float realDelta) {
   updating_ = true;
-  // Entries leaving the list are blanked rather than moved during the walk,
-  // so callbacks that look through the list see each tween once.
-  const size_t count = active_.size();
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t index = active_[i];
-    TweenSlot& s = Slot(index);
-    if (!s.inUse || s.parent != kNoSlot) {  // went with its sequence, or joined one
-      active_[i] = kNoSlot;
-      continue;
-    }
-    if (s.serial != 0) Step(index, s.realTime ? realDelta : scaledDelta);
-    if (s.serial == 0) {
-      Reclaim(index);
-      active_[i] = kNoSlot;
-    }
-  }
+  // Records of tweens that end become gaps rather than moving during the
+  // walk, so callbacks that look through the array see each tween once.
   // Tweens made during this update (by callbacks) first move in the next one.
-  size_t kept = 0;
-  for (size_t i = 0; i < active_.size(); ++i) {
-    const uint32_t index = active_[i];
-    if (index == kNoSlot) continue;
-    if (i >= count && (!Slot(index).inUse || Slot(index).parent != kNoSlot)) continue;
-    active_[kept++] = index;
+  const size_t count = hot_.size();
+  for (size_t i = 0; i < count; ++i) {
+    {
+      const TweenHot& h = hot_[i];
+      if (h.slot == kNoSlot || h.Has(kNested)) continue;  // a gap, or moved by its sequence
+      if (!h.Has(kDead)) Advance(i, h.Has(kRealTime) ? realDelta : scaledDelta);
+    }
+    const TweenHot& h = hot_[i];  // Advance may have moved the array
+    if (h.slot != kNoSlot && h.Has(kDead)) Reclaim(h.slot);
   }
-  active_.resize(kept);
+  if (firstGap_ < hot_.size()) {
+    size_t kept = firstGap_;
+    for (size_t i = firstGap_; i < hot_.size(); ++i) {
+      const uint32_t slot = hot_[i].slot;
+      if (slot == kNoSlot) continue;
+      if (kept != i) {
+        hot_[kept] = hot_[i];
+        hotOf_[slot] = static_cast<uint32_t>(kept);
+      }
+      ++kept;
+    }
+    hot_.resize(kept);
+  }
+  firstGap_ = SIZE_MAX;
   updating_ = false;
   free_.insert(free_.end(), freedDuringUpdate_.begin(), freedDuringUpdate_.end());
   freedDuringUpdate_.clear();
 }
 
 TweenSlot* TweenManager::Root(size_t i) const {
-  const uint32_t index = active_[i];
-  if (index == kNoSlot) return nullptr;
-  TweenSlot& s = Slot(index);
-  return s.serial != 0 && s.parent == kNoSlot && !s.TargetGone() ? &s : nullptr;
+  const TweenHot& h = hot_[i];
+  if (h.slot == kNoSlot || h.Has(kDead) || h.Has(kNested) || h.TargetGone()) return nullptr;
+  return &Slot(h.slot);
 }
 
 template <class F>
@@ -203,53 +362,84 @@ bool TweenManager::Guard(uint32_t index, F&& f) {
   return false;
 }
 
-void TweenManager::Step(uint32_t index, double delta) {
-  TweenSlot& s = Slot(index);
-  if (s.TargetGone()) {
+void TweenManager::Advance(size_t i, double delta) {
+  TweenHot& h = hot_[i];
+  const uint32_t index = h.slot;
+  if (h.TargetGone()) {
     MarkDead(index);
     return;
   }
-  if (s.paused) return;
-  s.elapsed += delta;
-  if (!s.started && s.elapsed < s.delay - kEpsilon) return;
-  const double position = std::max(0.0, s.elapsed - s.delay);
-  s.busy = true;
-  const bool alive = Guard(index, [&] { return Goto(index, position, true, false); });
-  s.busy = false;
-  if (!alive || s.serial == 0) return;
-  if (s.complete) {
-    MarkDead(index);
+  if (h.Has(kPaused)) return;
+  h.elapsed += delta;
+  if (!h.Has(kStarted) && h.elapsed < h.delay - kEpsilon) return;
+  const double position = std::max(0.0, h.elapsed - h.delay);
+  // Starting, ending, sequences and update callbacks take the general path.
+  if ((h.flags & (kStarted | kHasUpdate)) != kStarted || h.kind == TweenKind::Sequence ||
+      position >= h.FullLength() - kEpsilon) {
+    Step(index, position);
     return;
   }
-  if (s.pendingComplete) CompleteSlot(index, s.pendingCallbacks);
+  // The common frame of a running tween: write the value and nothing else.
+  if (h.kind != TweenKind::Value) return;
+  const Cycle c = LoopAt(h, position, false);
+  const float t = Fraction(h, c.index, c.time);
+  const ValueKind kind = h.value;
+  const Ease ease = h.ease;
+  h.flags |= kBusy;
+  TweenValues& values = Values(index);
+  if (!Guard(index, [&] {
+        ApplyValue(values, kind, t, ease);
+        return true;
+      }))
+    return;
+  // The setter may have made tweens (moving the array) or controlled this one.
+  if (hot_[i].Has(kDead)) return;
+  hot_[i].flags &= ~kBusy;
+  if (hot_[i].Has(kHasUpdate)) {  // given one by the setter: it fires from this frame on
+    TweenSlot& s = Slot(index);
+    hot_[i].flags |= kBusy;
+    if (!Guard(index, [&] {
+          s.onUpdate();
+          return true;
+        }))
+      return;
+    if (s.serial == 0) return;
+    hot_[i].flags &= ~kBusy;
+  }
+  if (hot_[i].Has(kPendingComplete)) CompleteSlot(index, hot_[i].Has(kPendingCallbacks));
 }
 
-namespace {
-// The linear fraction of the loop, played backwards on the odd loops of a yoyo.
-float Fraction(const TweenSlot& s, int64_t cycle, double time) {
-  if (s.duration <= 0) return 1.f;
-  double f = std::clamp(time / s.duration, 0.0, 1.0);
-  if (s.loopType == LoopType::Yoyo && (cycle & 1)) f = 1 - f;
-  return static_cast<float>(f);
+void TweenManager::Step(uint32_t index, double position) {
+  Hot(index).flags |= kBusy;
+  const bool alive = Guard(index, [&] { return Goto(index, position, true, false); });
+  if (!alive || Slot(index).serial == 0) return;
+  TweenHot& h = Hot(index);
+  h.flags &= ~kBusy;
+  if (h.Has(kComplete)) {
+    MarkDead(index);
+    return;
+  }
+  if (h.Has(kPendingComplete)) CompleteSlot(index, h.Has(kPendingCallbacks));
 }
-}  // namespace
 
 bool TweenManager::Goto(uint32_t index, double position, bool fire, bool finish) {
   TweenSlot& s = Slot(index);
-  if (!s.started) {
-    s.started = true;
-    if (s.value) s.value->Startup(s.relative);
+  if (!Hot(index).Has(kStarted)) {
+    Hot(index).flags |= kStarted;
+    StartValue(index);
     if (fire && s.onStart) {
       s.onStart();
       if (s.serial == 0) return false;
     }
   }
-  const bool done = finish || position >= s.FullLength() - kEpsilon;
-  if (done && !finish) position = s.FullLength();
-  switch (s.kind) {
+  const double full = Hot(index).FullLength();
+  const bool done = finish || position >= full - kEpsilon;
+  if (done && !finish) position = full;
+  switch (Hot(index).kind) {
     case TweenKind::Value: {
-      const Cycle c = LoopAt(s, position, done);
-      s.value->Apply(Fraction(s, c.index, c.time), s.ease);
+      const TweenHot& h = Hot(index);
+      const Cycle c = LoopAt(h, position, done);
+      ApplyValue(Values(index), h.value, Fraction(h, c.index, c.time), h.ease);
       break;
     }
     case TweenKind::Sequence:
@@ -257,13 +447,12 @@ bool TweenManager::Goto(uint32_t index, double position, bool fire, bool finish)
       break;
     case TweenKind::Callback: break;
   }
-  s.position = position;
   if (fire && s.onUpdate) {
     s.onUpdate();
     if (s.serial == 0) return false;
   }
-  if (done && !s.complete) {
-    s.complete = true;
+  if (done && !Hot(index).Has(kComplete)) {
+    Hot(index).flags |= kComplete;
     if (fire && s.onComplete) {
       s.onComplete();
       if (s.serial == 0) return false;
@@ -274,11 +463,11 @@ bool TweenManager::Goto(uint32_t index, double position, bool fire, bool finish)
 
 bool TweenManager::RunSequence(uint32_t index, double position, bool done, bool fire) {
   TweenSlot& s = Slot(index);
-  const double d = s.duration;
-  const bool yoyo = s.loopType == LoopType::Yoyo;
+  const double d = Hot(index).duration;
+  const bool yoyo = Hot(index).loopType == LoopType::Yoyo;
   // Where on the timeline a moment of a loop lies: odd loops of a yoyo run backwards.
   auto timeline = [&](int64_t cycle, double time) { return yoyo && (cycle & 1) ? d - time : time; };
-  const Cycle to = LoopAt(s, position, done);
+  const Cycle to = LoopAt(Hot(index), position, done);
   Cycle at = s.fresh ? Cycle{0, 0} : Cycle{s.cycle, s.cycleTime};
   bool includeFrom = s.fresh;
   s.fresh = false;
@@ -328,8 +517,9 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
         }
         continue;
       }
-      TweenSlot& child = Slot(item.slot);
-      if (child.serial == 0 || child.complete) continue;
+      if (Slot(item.slot).serial == 0) continue;
+      const TweenHot& child = Hot(item.slot);
+      if (child.Has(kComplete)) continue;
       if (child.TargetGone()) {
         MarkDead(item.slot);
         continue;
@@ -350,14 +540,15 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
       }
       continue;
     }
-    TweenSlot& child = Slot(item.slot);
-    if (child.serial == 0 || !child.started) continue;
+    if (Slot(item.slot).serial == 0) continue;
+    TweenHot& child = Hot(item.slot);
+    if (!child.Has(kStarted)) continue;
     if (item.at + item.length < to - kEpsilon) continue;  // wholly before `to`: stays at its end
     if (child.TargetGone()) {
       MarkDead(item.slot);
       continue;
     }
-    child.complete = false;
+    child.flags &= ~kComplete;
     Goto(item.slot, std::clamp(to - item.at, 0.0, item.length), false, false);
     if (seq.serial == 0) return false;
   }
@@ -365,26 +556,28 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
 }
 
 void TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
-  TweenSlot& s = Slot(index);
-  if (s.serial == 0) return;
+  if (Slot(index).serial == 0) return;
+  TweenHot& h = Hot(index);
   // Asked from inside the tween's own callbacks: finish that step first.
-  if (s.busy) {
-    s.pendingComplete = true;
-    s.pendingCallbacks = s.pendingCallbacks || withCallbacks;
+  if (h.Has(kBusy)) {
+    h.flags |= kPendingComplete;
+    if (withCallbacks) h.flags |= kPendingCallbacks;
     return;
   }
-  if (s.TargetGone()) {
+  if (h.TargetGone()) {
     MarkDead(index);
     return;
   }
-  double end = s.FullLength();
-  if (s.loops < 0) {
-    const double d = s.duration;
-    end = d > 0 ? (std::floor((s.started ? s.position : 0.0) / d) + 1) * d : 0.0;
+  double end = h.FullLength();
+  if (h.loops < 0) {
+    const double d = h.duration;
+    // Only root tweens are completed, and a root's last position played follows from its time.
+    const double position = h.Has(kStarted) ? std::max(0.0, h.elapsed - h.delay) : 0.0;
+    end = d > 0 ? (std::floor(position / d) + 1) * d : 0.0;
   }
-  s.busy = true;
+  h.flags |= kBusy;
   Guard(index, [&] { return Goto(index, end, withCallbacks, true); });
-  s.busy = false;
+  if (Slot(index).inUse) Hot(index).flags &= ~kBusy;
   MarkDead(index);
 }
 
@@ -398,7 +591,7 @@ void TweenManager::KillSlot(uint32_t index, bool complete) {
 bool TweenManager::Adopt(const Sequence& sequence, const Tween& child, double at, bool atEnd) {
   TweenSlot* seq = Resolve(sequence);
   if (!seq) return false;
-  if (seq->started || seq->parent != kNoSlot) {
+  if (Hot(sequence.slot_).Has(kStarted) || seq->parent != kNoSlot) {
     log::Warn("[Tween] a sequence that has started or sits in another sequence cannot change");
     return false;
   }
@@ -407,22 +600,25 @@ bool TweenManager::Adopt(const Sequence& sequence, const Tween& child, double at
     log::Warn("[Tween] a tween that is no longer active cannot join a sequence");
     return false;
   }
-  if (c == seq || c->parent != kNoSlot || c->started) {
+  if (c == seq || c->parent != kNoSlot || Hot(child.slot_).Has(kStarted)) {
     log::Warn("[Tween] a tween that has started or sits in a sequence cannot join another");
     return false;
   }
-  if (c->loops < 0) {
+  TweenHot& ch = Hot(child.slot_);
+  if (ch.loops < 0) {
     log::Warn("[Tween] a tween with infinite loops plays once inside a sequence");
-    c->loops = 1;
+    ch.loops = 1;
   }
-  if (atEnd) at = seq->duration;
-  at = std::max(0.0, at) + c->delay;
-  c->delay = 0;
-  c->elapsed = 0;
-  c->paused = false;
+  TweenHot& sh = Hot(sequence.slot_);
+  if (atEnd) at = sh.duration;
+  at = std::max(0.0, at) + ch.delay;
+  ch.delay = 0;
+  ch.elapsed = 0;
+  ch.Set(kPaused, false);
+  ch.Set(kNested, true);
   c->parent = sequence.slot_;
-  const double length = c->FullLength();
-  seq->duration = std::max(seq->duration, at + length);
+  const double length = ch.FullLength();
+  sh.duration = std::max(sh.duration, at + length);
   seq->lastInsert = at;
   auto place = std::upper_bound(seq->items.begin(), seq->items.end(), at,
                                 [](double t, const SequenceItem& item) { return t < item.at; });
@@ -434,12 +630,12 @@ template <class Match, class Act>
 int TweenManager::ForEachRoot(Match&& match, Act&& act) {
   int hits = 0;
   // Only the tweens running now: ones made by completion callbacks stay.
-  const size_t count = active_.size();
+  const size_t count = hot_.size();
   for (size_t i = 0; i < count; ++i) {
     const TweenSlot* s = Root(i);
     if (!s || !match(*s)) continue;
     ++hits;
-    act(active_[i]);
+    act(hot_[i].slot);
   }
   return hits;
 }
@@ -472,20 +668,20 @@ int TweenManager::KillAll(bool complete) {
 
 bool TweenManager::IsTweening(const void* target) const {
   if (!target) return false;
-  for (size_t i = 0; i < active_.size(); ++i)
+  for (size_t i = 0; i < hot_.size(); ++i)
     if (const TweenSlot* s = Root(i); s && s->key == target) return true;
   return false;
 }
 
 bool TweenManager::IsTweeningId(TweenId id) const {
-  for (size_t i = 0; i < active_.size(); ++i)
+  for (size_t i = 0; i < hot_.size(); ++i)
     if (const TweenSlot* s = Root(i); s && s->hasId && s->id == id.value()) return true;
   return false;
 }
 
 size_t TweenManager::ActiveCount() const {
   size_t n = 0;
-  for (size_t i = 0; i < active_.size(); ++i)
+  for (size_t i = 0; i < hot_.size(); ++i)
     if (Root(i)) ++n;
   return n;
 }

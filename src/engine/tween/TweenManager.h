@@ -5,9 +5,15 @@
 // time a tween is made in it (or when the app calls Of at start-up) and
 // loses it with the engine, after the scene. Main thread only.
 //
+// The update walks one dense array of small hot records (timing, ease,
+// flags) in creation order and touches a tween's value record and its
+// target only to write the value; callbacks, getters, keys and sequence
+// timelines sit in cold slots it reads when a tween starts, ends or has an
+// update callback (see detail/TweenSlot.h).
+//
 // After warm-up nothing is allocated per tween per frame: slots sit on pages
 // that are only ever added, the value part of a tween is built inside its
-// slot, and the lists the update walks keep their capacity.
+// slot, and the arrays the update walks keep their capacity.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +31,8 @@ class Sequence;
 
 namespace detail {
 struct TweenSlot;
+struct TweenHot;
+union TweenValues;
 struct TweenFactory;
 }  // namespace detail
 
@@ -77,18 +85,26 @@ class TweenManager : public EngineModule {
   explicit TweenManager(Engine& engine);
 
   detail::TweenSlot& Slot(uint32_t index) const;
+  detail::TweenValues& Values(uint32_t index) const;
+  // The hot record of a slot in use; a reference that holds until the next tween is made.
+  detail::TweenHot& Hot(uint32_t index);
+  const detail::TweenHot& Hot(uint32_t index) const;
   // The live slot a handle names, or null.
   detail::TweenSlot* Resolve(const Tween& handle) const;
   // A root tween (not nested) that a handle may control, or null.
   detail::TweenSlot* Controllable(const Tween& handle, const char* what) const;
-  // The live root tween at entry `i` of the active list, or null (also when its target is gone).
+  // The live root tween at entry `i` of the hot array, or null (also when its target is gone).
   detail::TweenSlot* Root(size_t i) const;
   template <class Match, class Act>
   int ForEachRoot(Match&& match, Act&& act);
   uint32_t Allocate();
   void AddPage();
 
-  void Step(uint32_t index, double delta);
+  // Moves the root tween at entry `i` of the hot array by `delta`.
+  void Advance(size_t i, double delta);
+  void Step(uint32_t index, double position);
+  void StartValue(uint32_t index);
+  void DestroyValue(uint32_t index);
   bool Goto(uint32_t index, double position, bool fire, bool finish);
   bool RunSequence(uint32_t index, double position, bool done, bool fire);
   bool RunSpan(uint32_t index, double from, double to, bool includeFrom, bool fire);
@@ -103,13 +119,17 @@ class TweenManager : public EngineModule {
 
   Engine& engine_;
   std::vector<std::unique_ptr<Page>> pages_;
+  // Tweens in creation order (and gaps left by reclaimed ones until the end
+  // of the update), root and nested alike; the update moves the roots.
+  std::vector<detail::TweenHot> hot_;
+  // Where each slot's hot record is (kNoSlot for a free slot).
+  std::vector<uint32_t> hotOf_;
+  // The first gap in hot_, SIZE_MAX when there is none.
+  size_t firstGap_ = SIZE_MAX;
   std::vector<uint32_t> free_;
-  // Slots reclaimed during an update; reused only after it so that no stale
-  // entry of the active list can meet a new tween in the same slot.
+  // Slots reclaimed during an update; reused only after it, so that a
+  // callback of the update never sees a new tween in a slot it just saw end.
   std::vector<uint32_t> freedDuringUpdate_;
-  // Root tweens in creation order (and, until the next update, tweens since
-  // adopted by a sequence).
-  std::vector<uint32_t> active_;
   bool updating_ = false;
 };
 

@@ -12,7 +12,6 @@ namespace mk::Tweens {
 namespace {
 
 using detail::TweenFactory;
-using detail::TweenKind;
 
 template <class T>
 Tween Make(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
@@ -24,8 +23,7 @@ Tween Make(std::function<T()> getter, std::function<void(T)> setter, T end, floa
     log::Error("[Tween] a tween needs a getter; use Float for a tween between two given values");
     return {};
   }
-  return TweenFactory::Make<detail::Tweener<T>>(TweenKind::Value, duration, std::move(getter), std::move(setter), T{},
-                                                end);
+  return TweenFactory::MakeFunction<T>(std::move(getter), std::move(setter), T{}, end, duration);
 }
 
 }  // namespace
@@ -48,11 +46,11 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
     log::Error("[Tween] a float tween needs a function to hand its value to");
     return {};
   }
-  return TweenFactory::Make<detail::Tweener<float>>(TweenKind::Value, duration, nullptr, std::move(onValue), from, to);
+  return TweenFactory::MakeFunction<float>(nullptr, std::move(onValue), from, to, duration);
 }
 
 Tween DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
-  return TweenFactory::Make<void>(TweenKind::Callback, seconds).SetRealTime(realTime).OnComplete(std::move(callback));
+  return TweenFactory::MakeCallback(seconds).SetRealTime(realTime).OnComplete(std::move(callback));
 }
 
 Sequence NewSequence() { return TweenFactory::MakeSequence(); }

@@ -1,10 +1,20 @@
 #pragma once
-// One pooled tween: timing, target, callbacks, and the value part built in
-// place in the slot. Slots live on pages that never move, so a slot's
-// address holds while callbacks create more tweens.
+// One pooled tween, split by how often the update needs each part:
+//  - TweenHot: timing, ease and state flags, in one dense array that the
+//    update walks front to back every frame, in update order;
+//  - TweenValues: what writing the value needs (a setter and the two ends,
+//    or a transform), one 64-byte record per slot;
+//  - TweenSlot: the rest (handle serial, callbacks, target, id, getter,
+//    sequence timeline), read when a tween starts, ends or is controlled.
+// Slots and value records live on pages that never move, so their
+// addresses hold while callbacks create more tweens; the hot array may
+// move then, so it is always reached by index.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,13 +23,29 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
+namespace mk {
+class Transform;
+}
+
 namespace mk::detail {
 
 inline constexpr uint32_t kNoSlot = UINT32_MAX;
 
 enum class TweenKind : uint8_t { Value, Sequence, Callback };
 
-// What a value tween moves: reads its start, writes eased values.
+// How a value tween reads its start and writes its value.
+enum class ValueKind : uint8_t {
+  None,  // a sequence or a delayed call
+  Float,
+  Vec2,
+  Vec3,
+  Vec4,
+  Angle,      // a float that turns the short way to its end
+  Transform,  // a transform's own property, written without a std::function
+  Custom,     // a TweenValue built in the cold slot
+};
+
+// What a value tween of the Custom kind moves: reads its start, writes eased values.
 class TweenValue {
  public:
   virtual ~TweenValue() = default;
@@ -29,8 +55,87 @@ class TweenValue {
   virtual void Apply(float t, Ease ease) = 0;
 };
 
-// Room for the largest value part: two std::functions and two colours.
+// Room for the largest Custom value part: two std::functions and a few numbers.
 inline constexpr size_t kValueBytes = 112;
+
+namespace flag {
+inline constexpr uint16_t kStarted = 1 << 0;     // start value read and start callback fired
+inline constexpr uint16_t kPaused = 1 << 1;
+inline constexpr uint16_t kRealTime = 1 << 2;
+inline constexpr uint16_t kComplete = 1 << 3;    // at its end (for a nested tween: in the current pass)
+inline constexpr uint16_t kBusy = 1 << 4;        // being advanced or completed right now
+inline constexpr uint16_t kPendingComplete = 1 << 5;  // Complete() asked while busy
+inline constexpr uint16_t kPendingCallbacks = 1 << 6;
+inline constexpr uint16_t kRelative = 1 << 7;
+inline constexpr uint16_t kDead = 1 << 8;        // killed or done; reclaimed when the update reaches it
+inline constexpr uint16_t kNested = 1 << 9;      // inside a sequence, which moves it
+inline constexpr uint16_t kHasUpdate = 1 << 10;  // has an update callback
+}  // namespace flag
+
+struct TweenHot {
+  double elapsed = 0;   // root tweens: seconds run since creation, delay included
+  double duration = 0;  // one loop
+  // The target's token; the tween ends once its object is gone. Owned by the slot's `life`.
+  const LifeToken* life = nullptr;
+  float delay = 0;
+  int32_t loops = 1;
+  uint32_t slot = kNoSlot;  // cold slot and value record; kNoSlot: a gap left by a reclaimed tween
+  uint16_t flags = 0;
+  TweenKind kind = TweenKind::Callback;
+  ValueKind value = ValueKind::None;
+  Ease ease = Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+
+  bool Has(uint16_t f) const { return (flags & f) != 0; }
+  void Set(uint16_t f, bool on) { flags = on ? static_cast<uint16_t>(flags | f) : static_cast<uint16_t>(flags & ~f); }
+  // The target's object is gone: the tween must not touch it any more.
+  bool TargetGone() const { return life && !life->target; }
+  double FullLength() const {
+    if (loops < 0) return std::numeric_limits<double>::infinity();
+    return duration * loops;
+  }
+};
+
+// A value handed to a std::function setter.
+template <class T>
+struct FunctionValue {
+  std::function<void(T)> setter;
+  T start;
+  T end;
+};
+
+enum class TransformProperty : uint8_t { LocalPosition, Position, LocalScale };
+
+struct TransformValue {
+  Transform* transform;
+  glm::vec3 start;
+  glm::vec3 end;
+  TransformProperty property;
+  int8_t axis;  // 0..2: that coordinate alone (kept in start.x and end.x); -1: all three
+};
+
+// The value record of a slot; which member lives is told by the hot record's ValueKind.
+union alignas(64) TweenValues {
+  TweenValues() {}
+  ~TweenValues() {}
+  FunctionValue<float> f1;  // Float and Angle
+  FunctionValue<glm::vec2> f2;
+  FunctionValue<glm::vec3> f3;
+  FunctionValue<glm::vec4> f4;
+  TransformValue transform;
+  TweenValue* custom;
+};
+static_assert(sizeof(TweenValues) == 64, "a value record is one cache line");
+
+// The getter a std::function value reads its start from (empty: it starts from its own start).
+union TweenGetter {
+  TweenGetter() {}
+  ~TweenGetter() {}
+  std::function<float()> f1;
+  std::function<glm::vec2()> f2;
+  std::function<glm::vec3()> f3;
+  std::function<glm::vec4()> f4;
+};
 
 struct SequenceItem {
   double at = 0;            // start on the sequence's timeline
@@ -43,45 +148,14 @@ struct TweenSlot {
   TweenSlot() = default;
   TweenSlot(const TweenSlot&) = delete;
   TweenSlot& operator=(const TweenSlot&) = delete;
-  ~TweenSlot() { DestroyValue(); }
 
-  void DestroyValue() {
-    if (value) value->~TweenValue();
-    value = nullptr;
-  }
-  // The target's object is gone: the tween must not touch it any more.
-  bool TargetGone() const { return life && !life->target; }
-  double FullLength() const;
-
-  // The first two cache lines hold what every frame reads.
   uint64_t serial = 0;  // 0 once killed or free: handles to the slot are inert
-  double duration = 0;  // one loop
-  double delay = 0;
-  double elapsed = 0;   // root tweens: seconds run since creation, delay included
-  double position = 0;  // last position played, delay excluded
-  int loops = 1;
   uint32_t parent = kNoSlot;  // owning sequence
   bool inUse = false;         // holds a tween, perhaps killed and not yet reclaimed
-  bool started = false;       // start value read and start callback fired
-  bool complete = false;      // at its end (for a nested tween: in the current pass)
-  bool paused = false;
-  bool realTime = false;
-  bool busy = false;             // being advanced or completed right now
-  bool pendingComplete = false;  // Complete() asked while busy
-  bool pendingCallbacks = false;
-  TweenKind kind = TweenKind::Callback;
-  LoopType loopType = LoopType::Restart;
-  Ease ease = Ease::OutQuad;
-  bool relative = false;
   bool fresh = true;  // sequence: nothing played yet, so time 0 counts as reached
   bool hasId = false;
-  TweenValue* value = nullptr;
   std::shared_ptr<LifeToken> life;
-  std::function<void()> onUpdate;
-  // The value part; its first cache line is what Apply touches.
-  alignas(64) unsigned char storage[kValueBytes];
-
-  std::function<void()> onStart, onComplete;
+  std::function<void()> onStart, onUpdate, onComplete;
   const void* key = nullptr;
   uint64_t id = 0;
   int64_t cycle = 0;  // sequence: loop and time within it last played
@@ -89,11 +163,9 @@ struct TweenSlot {
   // Sequence timeline, sorted by start; kept when the slot is reused.
   std::vector<SequenceItem> items;
   double lastInsert = 0;
+  TweenGetter getter;
+  // A Custom value part, built in place.
+  alignas(std::max_align_t) unsigned char storage[kValueBytes];
 };
-
-inline double TweenSlot::FullLength() const {
-  if (loops < 0) return std::numeric_limits<double>::infinity();
-  return duration * loops;
-}
 
 }  // namespace mk::detail

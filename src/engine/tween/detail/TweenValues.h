@@ -1,11 +1,13 @@
 #pragma once
-// The value parts of value tweens: a getter/setter pair between two values,
-// an angle that turns the short way, and a position shake.
+// Helpers for the value parts of value tweens, and the position shake (the
+// one value part that needs code of its own).
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <utility>
 
 #include "engine/tween/Ease.h"
@@ -19,40 +21,38 @@ T Lerp(const T& a, const T& b, float e) {
   return a * (1.f - e) + b * e;
 }
 
+// The union members that hold a std::function value of type T, and its kind.
 template <class T>
-class Tweener : public TweenValue {
- public:
-  // Without a getter the tween starts from `from`.
-  Tweener(std::function<T()> getter, std::function<void(T)> setter, T from, T end)
-      : setter_(std::move(setter)), start_(from), end_(end), getter_(std::move(getter)) {}
+constexpr ValueKind FunctionKind() {
+  if constexpr (std::is_same_v<T, float>) return ValueKind::Float;
+  if constexpr (std::is_same_v<T, glm::vec2>) return ValueKind::Vec2;
+  if constexpr (std::is_same_v<T, glm::vec3>) return ValueKind::Vec3;
+  if constexpr (std::is_same_v<T, glm::vec4>) return ValueKind::Vec4;
+}
 
-  void Startup(bool relative) override {
-    if (getter_) start_ = getter_();
-    if (relative) end_ = start_ + end_;
-  }
-  void Apply(float t, Ease ease) override { setter_(Lerp(start_, end_, EvaluateEase(ease, t))); }
+template <class T>
+FunctionValue<T>& FunctionOf(TweenValues& v) {
+  if constexpr (std::is_same_v<T, float>) return v.f1;
+  if constexpr (std::is_same_v<T, glm::vec2>) return v.f2;
+  if constexpr (std::is_same_v<T, glm::vec3>) return v.f3;
+  if constexpr (std::is_same_v<T, glm::vec4>) return v.f4;
+}
 
- protected:
-  // What Apply reads first, so that it stays on one cache line.
-  std::function<void(T)> setter_;
-  T start_;
-  T end_;
-  std::function<T()> getter_;
-};
+template <class T>
+std::function<T()>& GetterOf(TweenGetter& g) {
+  if constexpr (std::is_same_v<T, float>) return g.f1;
+  if constexpr (std::is_same_v<T, glm::vec2>) return g.f2;
+  if constexpr (std::is_same_v<T, glm::vec3>) return g.f3;
+  if constexpr (std::is_same_v<T, glm::vec4>) return g.f4;
+}
 
-// Degrees about z, turning by at most half a turn to reach the end angle.
-class AngleTweener final : public Tweener<float> {
- public:
-  using Tweener<float>::Tweener;
-  void Startup(bool relative) override {
-    Tweener<float>::Startup(relative);
-    if (relative) return;
-    float turn = std::fmod(end_ - start_, 360.f);
-    if (turn > 180.f) turn -= 360.f;
-    if (turn < -180.f) turn += 360.f;
-    end_ = start_ + turn;
-  }
-};
+// The end angle at most half a turn from `start`.
+inline float ShortTurn(float start, float end) {
+  float turn = std::fmod(end - start, 360.f);
+  if (turn > 180.f) turn -= 360.f;
+  if (turn < -180.f) turn += 360.f;
+  return start + turn;
+}
 
 // Shakes a position in the xy plane through `points` offsets, each roughly
 // opposite the one before (off by up to `randomness` degrees), the last one
