@@ -56,7 +56,11 @@ struct Cycle {
 
 // Which loop `position` falls in and how far into it; at the end (`done`),
 // the end of the last loop rather than the start of the one after.
-Cycle LoopAt(const TweenHot& s, double position, bool done) {
+// The helpers of the per-frame path are forced inline: as calls they cost
+// as much as their work.
+#define MK_TWEEN_INLINE [[gnu::always_inline]] inline
+
+MK_TWEEN_INLINE Cycle LoopAt(const TweenHot& s, double position, bool done) {
   const double d = s.duration;
   if (d <= 0) return {done && s.loops > 0 ? s.loops - 1 : 0, 0};
   if (!done && position < d) return {0, position};  // the first loop, by far the commonest
@@ -69,7 +73,7 @@ Cycle LoopAt(const TweenHot& s, double position, bool done) {
 }
 
 // The linear fraction of the loop, played backwards on the odd loops of a yoyo.
-float Fraction(const TweenHot& s, int64_t cycle, double time) {
+MK_TWEEN_INLINE float Fraction(const TweenHot& s, int64_t cycle, double time) {
   if (s.duration <= 0) return 1.f;
   double f = std::clamp(time / s.duration, 0.0, 1.0);
   if (s.loopType == LoopType::Yoyo && (cycle & 1)) f = 1 - f;
@@ -94,21 +98,25 @@ void WriteProperty(const TransformValue& v, glm::vec3 value) {
 }
 
 template <class T>
-void SetFunction(FunctionValue<T>& v, float e) {
+MK_TWEEN_INLINE void SetFunction(FunctionValue<T>& v, float e) {
   v.setter(detail::Lerp(v.start, v.end, e));
 }
 
 // Writes the value at linear fraction `t` of the loop.
-inline void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ease) {
+MK_TWEEN_INLINE void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ease) {
+  if (kind == ValueKind::Custom) {  // shapes its own swings
+    v.custom->Apply(t, ease);
+    return;
+  }
+  const float e = detail::EaseCurve(ease, t);
   switch (kind) {
     case ValueKind::Float:
-    case ValueKind::Angle: SetFunction(v.f1, detail::EaseCurve(ease, t)); break;
-    case ValueKind::Vec2: SetFunction(v.f2, detail::EaseCurve(ease, t)); break;
-    case ValueKind::Vec3: SetFunction(v.f3, detail::EaseCurve(ease, t)); break;
-    case ValueKind::Vec4: SetFunction(v.f4, detail::EaseCurve(ease, t)); break;
+    case ValueKind::Angle: SetFunction(v.f1, e); break;
+    case ValueKind::Vec2: SetFunction(v.f2, e); break;
+    case ValueKind::Vec3: SetFunction(v.f3, e); break;
+    case ValueKind::Vec4: SetFunction(v.f4, e); break;
     case ValueKind::Transform: {
       const TransformValue& tv = v.transform;
-      const float e = detail::EaseCurve(ease, t);
       if (tv.axis < 0) {
         WriteProperty(tv, detail::Lerp(tv.start, tv.end, e));
       } else {
@@ -118,9 +126,32 @@ inline void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ease) {
       }
       break;
     }
-    case ValueKind::Custom: v.custom->Apply(t, ease); break;
+    case ValueKind::Custom:
     case ValueKind::None: break;
   }
+}
+
+// Fraction(LoopAt(position)) of a running tween (not at its end), with
+// multiplications by the cached 1 / duration in place of the divisions on
+// the common path. Within a hair of a loop's end the exact division decides
+// the loop, so a tween never shows the wrong end of a loop for a frame.
+MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
+  const double d = h.duration;
+  if (d <= 0) return 1.f;
+  if (position < d) return static_cast<float>(std::min(position * h.rate, 1.0));
+  const double q = position * h.rate;
+  const auto index = static_cast<int64_t>(q);
+  const double within = q - static_cast<double>(index);
+  if (within < 1e-9 || within > 1 - 1e-9) {
+    const Cycle c = LoopAt(h, position, false);
+    return Fraction(h, c.index, c.time);
+  }
+  const double f = std::clamp((position - static_cast<double>(index) * d) * h.rate, 0.0, 1.0);
+  // Tweens of different lengths are at different loops, so which way a yoyo
+  // runs is a coin toss to the branch predictor: pick it without a branch.
+  const bool back = h.loopType == LoopType::Yoyo && (index & 1);
+  const double both[2] = {f, 1 - f};
+  return static_cast<float>(both[back]);
 }
 
 // Reads the start from the getter, if any, and makes a relative end absolute.
@@ -309,6 +340,86 @@ void TweenManager::MarkDead(uint32_t index) {
     if (item.slot != kNoSlot) MarkDead(item.slot);
 }
 
+template <class F>
+bool TweenManager::Guard(uint32_t index, F&& f) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    log::Error(std::string("[Tween] a callback or setter failed, the tween is killed: ") + e.what());
+  } catch (...) {
+    log::Error("[Tween] a callback or setter failed, the tween is killed: unknown exception");
+  }
+  MarkDead(index);
+  return false;
+}
+
+MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
+  TweenHot& h = hot_[i];
+  const uint32_t index = h.slot;
+  if (h.TargetGone()) {
+    MarkDead(index);
+    return;
+  }
+  if (h.Has(kPaused)) return;
+  h.elapsed += delta;
+  if (!h.Has(kStarted) && h.elapsed < h.delay - kEpsilon) return;
+  const double position = std::max(0.0, h.elapsed - h.delay);
+  // Starting, ending, sequences and update callbacks take the general path.
+  if ((h.flags & (kStarted | kHasUpdate)) != kStarted || h.kind == TweenKind::Sequence ||
+      position >= h.FullLength() - kEpsilon) {
+    Step(index, position);
+    return;
+  }
+  // The common frame of a running tween: write the value and nothing else.
+  if (h.kind != TweenKind::Value) return;
+  const float t = RunningFraction(h, position);
+  const ValueKind kind = h.value;
+  const Ease ease = h.ease;
+  h.flags |= kBusy;
+  TweenValues& values = Values(index);
+  // Guard's work written out, so that the compiler keeps this path in one piece.
+  try {
+    ApplyValue(values, kind, t, ease);
+  } catch (...) {
+    Guard(index, []() -> bool { throw; });  // rethrown inside Guard, which logs it and kills the tween
+    return;
+  }
+  // The setter may have made tweens (moving the array) or controlled this one.
+  if (hot_[i].Has(kDead)) return;
+  hot_[i].flags &= ~kBusy;
+  if (hot_[i].Has(kHasUpdate)) {  // given one by the setter: it fires from this frame on
+    TweenSlot& s = Slot(index);
+    hot_[i].flags |= kBusy;
+    if (!Guard(index, [&] {
+          s.onUpdate();
+          return true;
+        }))
+      return;
+    if (s.serial == 0) return;
+    hot_[i].flags &= ~kBusy;
+  }
+  if (hot_[i].Has(kPendingComplete)) CompleteSlot(index, hot_[i].Has(kPendingCallbacks));
+}
+
+// The hot array streams in by itself, but what its records point to (the
+// target's life token, the value record, the transform) is scattered: ask
+// for it a few tweens ahead so that its cache misses overlap.
+MK_TWEEN_INLINE void TweenManager::Prefetch(size_t i) const {
+  constexpr size_t kValuesAhead = 8, kTargetsAhead = 4;
+  if (i + kValuesAhead < hot_.size()) {
+    const TweenHot& far = hot_[i + kValuesAhead];
+    if (far.slot != kNoSlot) {
+      __builtin_prefetch(&Values(far.slot));
+      if (far.life) __builtin_prefetch(far.life);
+    }
+  }
+  if (i + kTargetsAhead < hot_.size()) {
+    const TweenHot& near = hot_[i + kTargetsAhead];
+    if (near.slot != kNoSlot && near.value == ValueKind::Transform)
+      __builtin_prefetch(Values(near.slot).transform.transform);
+  }
+}
+
 void TweenManager::Update(float scaledDelta, float realDelta) {
   updating_ = true;
   // Records of tweens that end become gaps rather than moving during the
@@ -316,6 +427,7 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
   // Tweens made during this update (by callbacks) first move in the next one.
   const size_t count = hot_.size();
   for (size_t i = 0; i < count; ++i) {
+    Prefetch(i);
     {
       const TweenHot& h = hot_[i];
       if (h.slot == kNoSlot || h.Has(kNested)) continue;  // a gap, or moved by its sequence
@@ -349,65 +461,6 @@ TweenSlot* TweenManager::Root(size_t i) const {
   return &Slot(h.slot);
 }
 
-template <class F>
-bool TweenManager::Guard(uint32_t index, F&& f) {
-  try {
-    return f();
-  } catch (const std::exception& e) {
-    log::Error(std::string("[Tween] a callback or setter failed, the tween is killed: ") + e.what());
-  } catch (...) {
-    log::Error("[Tween] a callback or setter failed, the tween is killed: unknown exception");
-  }
-  MarkDead(index);
-  return false;
-}
-
-void TweenManager::Advance(size_t i, double delta) {
-  TweenHot& h = hot_[i];
-  const uint32_t index = h.slot;
-  if (h.TargetGone()) {
-    MarkDead(index);
-    return;
-  }
-  if (h.Has(kPaused)) return;
-  h.elapsed += delta;
-  if (!h.Has(kStarted) && h.elapsed < h.delay - kEpsilon) return;
-  const double position = std::max(0.0, h.elapsed - h.delay);
-  // Starting, ending, sequences and update callbacks take the general path.
-  if ((h.flags & (kStarted | kHasUpdate)) != kStarted || h.kind == TweenKind::Sequence ||
-      position >= h.FullLength() - kEpsilon) {
-    Step(index, position);
-    return;
-  }
-  // The common frame of a running tween: write the value and nothing else.
-  if (h.kind != TweenKind::Value) return;
-  const Cycle c = LoopAt(h, position, false);
-  const float t = Fraction(h, c.index, c.time);
-  const ValueKind kind = h.value;
-  const Ease ease = h.ease;
-  h.flags |= kBusy;
-  TweenValues& values = Values(index);
-  if (!Guard(index, [&] {
-        ApplyValue(values, kind, t, ease);
-        return true;
-      }))
-    return;
-  // The setter may have made tweens (moving the array) or controlled this one.
-  if (hot_[i].Has(kDead)) return;
-  hot_[i].flags &= ~kBusy;
-  if (hot_[i].Has(kHasUpdate)) {  // given one by the setter: it fires from this frame on
-    TweenSlot& s = Slot(index);
-    hot_[i].flags |= kBusy;
-    if (!Guard(index, [&] {
-          s.onUpdate();
-          return true;
-        }))
-      return;
-    if (s.serial == 0) return;
-    hot_[i].flags &= ~kBusy;
-  }
-  if (hot_[i].Has(kPendingComplete)) CompleteSlot(index, hot_[i].Has(kPendingCallbacks));
-}
 
 void TweenManager::Step(uint32_t index, double position) {
   Hot(index).flags |= kBusy;

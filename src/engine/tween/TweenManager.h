@@ -102,6 +102,7 @@ class TweenManager : public EngineModule {
 
   // Moves the root tween at entry `i` of the hot array by `delta`.
   void Advance(size_t i, double delta);
+  void Prefetch(size_t i) const;
   void Step(uint32_t index, double position);
   void StartValue(uint32_t index);
   void DestroyValue(uint32_t index);

@@ -64,7 +64,7 @@ inline float InBack(float t, float s) { return t * t * ((s + 1) * t - s); }
 
 }  // namespace ease
 
-inline float EaseCurve(Ease e, float t) {
+[[gnu::always_inline]] inline float EaseCurve(Ease e, float t) {
   using namespace ease;
   switch (e) {
     case Ease::Linear: return t;

@@ -86,6 +86,7 @@ struct TweenFactory {
     TweenHot& h = manager->Hot(index);
     h.kind = kind;
     h.duration = duration > 0 ? duration : 0.0;  // also turns NaN into 0
+    h.rate = h.duration > 0 ? 1 / h.duration : 0.0;
     return true;
   }
 };

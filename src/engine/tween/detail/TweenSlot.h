@@ -75,6 +75,7 @@ inline constexpr uint16_t kHasUpdate = 1 << 10;  // has an update callback
 struct TweenHot {
   double elapsed = 0;   // root tweens: seconds run since creation, delay included
   double duration = 0;  // one loop
+  double rate = 0;      // 1 / duration of a value tween or delayed call (set once: only sequences grow)
   // The target's token; the tween ends once its object is gone. Owned by the slot's `life`.
   const LifeToken* life = nullptr;
   float delay = 0;
