@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "data/detail/RecordMembers.h"
+#include "data/detail/SaveReadPaths.h"
 #include "data/nrbf/NrbfReader.h"
 #include "data/nrbf/NrbfWriter.h"
 #include "engine/Utf8.h"
@@ -531,12 +532,17 @@ class SaveWriter {
 
 }  // namespace
 
+Result<GameData> ReadGameDataThroughGraph(std::span<const uint8_t> bytes, ReadWork& work) {
+  auto graph = ReadGraph(bytes, &work);
+  if (!graph) return graph.error();
+  return SaveReader(graph.value(), bytes.size(), work).Run();
+}
+
 Result<GameData> ReadGameData(std::span<const uint8_t> bytes, ReadWork* work) {
   ReadWork own;
   ReadWork& counted = work ? *work : own;
-  auto graph = ReadGraph(bytes, &counted);
-  if (!graph) return graph.error();
-  return SaveReader(graph.value(), bytes.size(), counted).Run();
+  if (auto direct = ReadGameDataDirect(bytes, counted)) return std::move(*direct);
+  return ReadGameDataThroughGraph(bytes, counted);
 }
 
 std::vector<uint8_t> WriteGameData(const GameData& data, const NrbfWriteOptions& options) {

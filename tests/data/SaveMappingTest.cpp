@@ -7,16 +7,26 @@
 
 #include "data/SaveFile.h"
 #include "data/SaveGraphBuilder.h"
+#include "data/detail/SaveReadPaths.h"
 
 namespace mk::test {
 namespace {
 
 using namespace mk::nrbf;
 
+// Read as the game reads it, and held to what the graph reader alone makes
+// of the same bytes (the direct reader may have taken them).
 GameData MustRead(const std::vector<uint8_t>& bytes) {
   auto data = ReadGameData(bytes);
   EXPECT_TRUE(data.ok()) << (data.ok() ? "" : data.error().message);
-  return data.ok() ? std::move(data).value() : GameData{};
+  if (!data.ok()) return GameData{};
+  ReadWork work;
+  auto graph = ReadGameDataThroughGraph(bytes, work);
+  EXPECT_TRUE(graph.ok()) << (graph.ok() ? "" : graph.error().message);
+  if (graph.ok()) {
+    EXPECT_EQ(WriteGameData(data.value()), WriteGameData(graph.value()));
+  }
+  return std::move(data).value();
 }
 
 std::vector<int32_t> Levels(const GameData& d) {
