@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -13,17 +18,17 @@ namespace mk {
 
 namespace {
 
-// Lets the row maths inline into the row loop, which calls it three times.
+// Keeps the small helpers of the row maths inside the loops that call them.
 #define MK_INLINE inline __attribute__((always_inline))
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr std::uint64_t kAllBits = ~std::uint64_t(0);
 
 // Pixel columns whose centres (i + 0.5) lie in [lo, hi], clipped to
-// [0, size); first > last when there are none (an empty interval is kept as
-// [+inf, -inf]). The ends are clamped to [-1, size] in double first, which
-// changes no answer and keeps a far-off brush from overflowing an int; then
-// ceil and floor are a cast and a correction.
+// [0, size); first > last when there are none. The ends are clamped to
+// [-1, size] in double first, which changes no answer and keeps a far-off
+// brush from overflowing an int; then ceil and floor are a cast and a
+// correction.
 MK_INLINE void SpanToPixels(double lo, double hi, int size, int& first, int& last) {
   lo = std::min(std::max(lo - 0.5, -1.0), double(size));
   hi = std::min(std::max(hi - 0.5, -1.0), double(size));
@@ -33,6 +38,78 @@ MK_INLINE void SpanToPixels(double lo, double hi, int size, int& first, int& las
   l -= double(l) > hi ? 1 : 0;
   first = std::max(f, 0);
   last = std::min(l, size - 1);
+}
+
+// The row maths takes several rows at once, as the compiler's vector types
+// (SSE2 on x86-64, NEON on ARM), all in double. Each lane does the IEEE
+// operations a row by row computation would, in the same order (the build
+// fuses no multiply-add), so it finds exactly the same pixels; where it
+// differs, as in ceil and floor below or in which of two equal values a min
+// returns, the integers that come out are the same.
+constexpr int kLanes = 2;
+using Doubles = double __attribute__((vector_size(8 * kLanes)));
+using Masks = std::int64_t __attribute__((vector_size(8 * kLanes)));
+
+MK_INLINE Doubles Splat(double v) { return Doubles{} + v; }
+MK_INLINE Doubles Iota() {
+  Doubles v{};
+  for (int i = 0; i < kLanes; ++i) v[i] = double(i);
+  return v;
+}
+// std::min and std::max lane by lane.
+MK_INLINE Doubles Min(Doubles a, Doubles b) { return b < a ? b : a; }
+MK_INLINE Doubles Max(Doubles a, Doubles b) {
+#if defined(__SSE2__)
+  return Doubles(_mm_max_pd(__m128d(a), __m128d(b)));  // GCC makes a slow select of the expression below
+#else
+  return a < b ? b : a;
+#endif
+}
+// `value` where the comparison `m` holds, +0 elsewhere.
+MK_INLINE Doubles Where(Masks m, double value) { return Doubles(m & Masks(Splat(value))); }
+MK_INLINE Doubles Sqrt(Doubles v) {
+  Doubles root;
+  for (int i = 0; i < kLanes; ++i) root[i] = std::sqrt(v[i]);
+  return root;
+}
+
+// Adding and taking away 1.5 * 2^52 rounds a double to the nearest integer,
+// exactly for the clamped ends, which are far smaller.
+constexpr double kRounder = 6755399441055744.0;
+
+// SpanToPixels for a row in each lane, the pixel indices as doubles; an
+// empty interval is [+inf, -inf]. Ceil and floor come from the nearest
+// integer and a correction: the same integers as the casts.
+MK_INLINE void SpansToPixels(Doubles lo, Doubles hi, double size, Doubles& first, Doubles& last) {
+  lo = Min(Max(lo - 0.5, Splat(-1.0)), Splat(size));
+  hi = Min(Max(hi - 0.5, Splat(-1.0)), Splat(size));
+  const Doubles nearLo = (lo + kRounder) - kRounder, nearHi = (hi + kRounder) - kRounder;
+  first = Max(nearLo + Where(nearLo < lo, 1.0), Splat(0.0));
+  last = Min(nearHi - Where(nearHi > hi, 1.0), Splat(size - 1.0));
+}
+
+// Where the disk of radius^2 r2 round (cx, cy) crosses the rows whose offsets
+// from cy are dy: [+inf, -inf] where it does not.
+MK_INLINE void DiskSpans(double cx, double r2, Doubles dy, Doubles& lo, Doubles& hi) {
+  const Doubles h2 = r2 - dy * dy;
+  const Doubles h = Sqrt(Max(h2, Splat(0.0)));
+  const Doubles outside = Where(h2 < 0.0, kInf);
+  lo = (cx - h) + outside;
+  hi = (cx + h) - outside;
+}
+
+// The x for which a * x + b lies in [lo, hi], given invA = 1 / a; a == 0
+// (the same in every row of a sweep) gives all of the row or none.
+MK_INLINE void LinearSpans(double a, double invA, Doubles b, double lo, double hi, Doubles& outLo, Doubles& outHi) {
+  if (a == 0.0) {
+    const Masks all = (b >= lo) & (b <= hi);
+    outLo = all ? Splat(-kInf) : Splat(kInf);
+    outHi = all ? Splat(kInf) : Splat(-kInf);
+    return;
+  }
+  const Doubles x1 = (lo - b) * invA, x2 = (hi - b) * invA;
+  outLo = Min(x1, x2);
+  outHi = Max(x1, x2);
 }
 
 // A sweep of the brush from a to b, as every row's maths needs it.
@@ -51,124 +128,116 @@ struct Capsule {
 // coverage less what the previous rub's end disk already brushed, which lies
 // inside it. A run with first > last is empty.
 constexpr int kBlockRows = 64;
+static_assert(kBlockRows % kLanes == 0);
 struct BlockRuns {
-  int leftFirst[kBlockRows];
-  int leftLast[kBlockRows];
-  int rightFirst[kBlockRows];
-  int rightLast[kBlockRows];
+  double leftFirst[kBlockRows];
+  double leftLast[kBlockRows];
+  double rightFirst[kBlockRows];
+  double rightLast[kBlockRows];
 };
 
 enum class Done { None, SameRadius, OtherRadius };
 
-// The runs of `count` rows from `row0`. The capsule is the union of the two
-// end disks and the band of points that project onto the segment within
-// distance r. Along a pixel row each part is an interval, and since the
-// capsule is convex their hull is the row's exact coverage. Written without
-// branches on the row, with the choices that hold for the whole sweep made
-// by the template, so that the compiler can take several rows at once.
+// The runs of `count` rows from `row0` (the block is filled in whole groups
+// of lanes; rows past `count` are left unused). The capsule is the union of
+// the two end disks and the band of points that project onto the segment
+// within distance r. Along a pixel row each part is an interval, and since
+// the capsule is convex their hull is the row's exact coverage. The choices
+// that hold for the whole sweep are the template's.
 template <bool kBand, Done kDone>
-MK_INLINE void CapsuleRuns(const Capsule& c, int width, int row0, int count, BlockRuns& out) {
+MK_INLINE void CapsuleRuns(const Capsule c, int width, int row0, int count, BlockRuns& out) {
+  const double size = double(width);
   const double r2 = c.r * c.r;
   const double done2 = c.doneRadius * c.doneRadius;
   const double alongAt0 = -c.a.x * c.u.x, acrossAt0 = c.a.x * c.u.y;
-  const double minusInvUy = -c.invUy;
-  for (int k = 0; k < count; ++k) {
-    const double y = double(row0 + k) + 0.5;
-    const double dyA = y - c.a.y;
-    const double h2A = r2 - dyA * dyA;
-    const double hA = std::sqrt(std::max(h2A, 0.0));
-    const double startLo = h2A < 0.0 ? kInf : c.a.x - hA;
-    const double startHi = h2A < 0.0 ? -kInf : c.a.x + hA;
-    double lo = startLo, hi = startHi;
+  for (int k = 0; k < count; k += kLanes) {
+    const Doubles y = (double(row0 + k) + Iota()) + 0.5;
+    const Doubles dyA = y - c.a.y;
+    Doubles startLo, startHi;
+    DiskSpans(c.a.x, r2, dyA, startLo, startHi);
+    Doubles lo = startLo, hi = startHi;
     if constexpr (kBand) {
-      const double dyB = y - c.b.y;
-      const double h2B = r2 - dyB * dyB;
-      const double hB = std::sqrt(std::max(h2B, 0.0));
-      lo = std::min(lo, h2B < 0.0 ? kInf : c.b.x - hB);
-      hi = std::max(hi, h2B < 0.0 ? -kInf : c.b.x + hB);
-      // Along the segment: (p - a) . u in [0, len]; across it: (p - a) x u
-      // in [-r, r]. Each is a * x + b in [lo, hi] for the row's x; a == 0
-      // gives all of the row or none.
-      const double bAlong = alongAt0 + dyA * c.u.y;
-      const double x1 = (0.0 - bAlong) * c.invUx, x2 = (c.len - bAlong) * c.invUx;
-      const bool alongAll = (bAlong >= 0.0) & (bAlong <= c.len);
-      const double alongLo = c.u.x == 0.0 ? (alongAll ? -kInf : kInf) : std::min(x1, x2);
-      const double alongHi = c.u.x == 0.0 ? (alongAll ? kInf : -kInf) : std::max(x1, x2);
-      const double bAcross = acrossAt0 + dyA * c.u.x;
-      const double x3 = (-c.r - bAcross) * minusInvUy, x4 = (c.r - bAcross) * minusInvUy;
-      const bool acrossAll = (bAcross >= -c.r) & (bAcross <= c.r);
-      const double acrossLo = c.u.y == 0.0 ? (acrossAll ? -kInf : kInf) : std::min(x3, x4);
-      const double acrossHi = c.u.y == 0.0 ? (acrossAll ? kInf : -kInf) : std::max(x3, x4);
-      const double bandLo = std::max(alongLo, acrossLo), bandHi = std::min(alongHi, acrossHi);
-      lo = std::min(lo, bandLo > bandHi ? kInf : bandLo);
-      hi = std::max(hi, bandLo > bandHi ? -kInf : bandHi);
+      Doubles endLo, endHi;
+      DiskSpans(c.b.x, r2, y - c.b.y, endLo, endHi);
+      lo = Min(lo, endLo);
+      hi = Max(hi, endHi);
+      // Along the segment: (p - a) . u in [0, len]; across it: (p - a) x u in [-r, r].
+      Doubles alongLo, alongHi, acrossLo, acrossHi;
+      LinearSpans(c.u.x, c.invUx, alongAt0 + dyA * c.u.y, 0.0, c.len, alongLo, alongHi);
+      LinearSpans(-c.u.y, -c.invUy, acrossAt0 + dyA * c.u.x, -c.r, c.r, acrossLo, acrossHi);
+      const Doubles bandLo = Max(alongLo, acrossLo), bandHi = Min(alongHi, acrossHi);
+      // An empty band leaves the hull as it is (its lo is never -inf then).
+      const Doubles noBand = Where(bandLo > bandHi, kInf);
+      lo = Min(lo, bandLo + noBand);
+      hi = Max(hi, bandHi - noBand);
     }
-    int first = 0, last = 0;
-    SpanToPixels(lo, hi, width, first, last);
-    // The same pixels the previous rub's end disk covered, found the same
-    // way; none (both ends past the row) when this rub starts a stroke.
-    int doneFirst = width, doneLast = width;
-    if constexpr (kDone == Done::SameRadius) {
-      SpanToPixels(startLo, startHi, width, doneFirst, doneLast);
-    } else if constexpr (kDone == Done::OtherRadius) {
-      const double h2 = done2 - dyA * dyA;
-      const double h = std::sqrt(std::max(h2, 0.0));
-      SpanToPixels(h2 < 0.0 ? kInf : c.a.x - h, h2 < 0.0 ? -kInf : c.a.x + h, width, doneFirst, doneLast);
+    Doubles first, last;
+    SpansToPixels(lo, hi, size, first, last);
+    Doubles leftLast = last, rightFirst = Splat(size + 1.0);
+    if constexpr (kDone != Done::None) {
+      // The same pixels the previous rub's end disk covered, found the same
+      // way; where there are none, both ends go past the row. (Otherwise
+      // both are at least 0.)
+      Doubles doneFirst, doneLast;
+      if constexpr (kDone == Done::SameRadius) {
+        SpansToPixels(startLo, startHi, size, doneFirst, doneLast);
+      } else {
+        Doubles doneLo, doneHi;
+        DiskSpans(c.a.x, done2, dyA, doneLo, doneHi);
+        SpansToPixels(doneLo, doneHi, size, doneFirst, doneLast);
+      }
+      const Doubles past = Where(doneFirst > doneLast, size);
+      leftLast = Min(last, Max(doneFirst, past) - 1.0);
+      rightFirst = Max(first, Max(doneLast, past) + 1.0);
     }
-    const bool noneDone = doneFirst > doneLast;
-    doneFirst = noneDone ? width : doneFirst;
-    doneLast = noneDone ? width : doneLast;
-    out.leftFirst[k] = first;
-    out.leftLast[k] = std::min(last, doneFirst - 1);
-    out.rightFirst[k] = std::max(first, doneLast + 1);
-    out.rightLast[k] = last;
+    std::memcpy(out.leftFirst + k, &first, sizeof first);
+    std::memcpy(out.leftLast + k, &leftLast, sizeof leftLast);
+    std::memcpy(out.rightFirst + k, &rightFirst, sizeof rightFirst);
+    std::memcpy(out.rightLast + k, &last, sizeof last);
   }
 }
 
 // Bits [0, width % 64) of a row's last word, or all of them.
 std::uint64_t LastWordBits(int width) { return width % 64 ? (std::uint64_t(1) << (width % 64)) - 1 : kAllBits; }
 
-// What a sweep changed: the counted pixels and the bounds of the changed ones.
-struct Changes {
-  std::int64_t counted = 0;
-  int minX = std::numeric_limits<int>::max();
-  int maxX = -1;
-  int minY = -1;
-  int maxY = -1;
-};
-
-// A mask's bits as a sweep changes them.
+// A mask's bits as a sweep changes them; `columns` (a word per word of a
+// row, all 0 to begin with) gathers the changed bits of every row.
 struct Bits {
   std::uint64_t* erased = nullptr;
   const std::uint64_t* counted = nullptr;
+  std::uint64_t* columns = nullptr;
   std::size_t wordsPerRow = 0;
   int width = 0;
 };
 
-// Erases (or restores) pixels [first, last] of one row of bits, a word at a
-// time; counted pixels that change are a popcount of the changed bits.
-// Returns whether any pixel changed.
-MK_INLINE bool ApplyRun(std::uint64_t* erased, const std::uint64_t* counted, int first, int last, bool erase,
-                     Changes& changes) {
-  if (first > last) return false;
-  bool changed = false;
-  const int w0 = first >> 6, w1 = last >> 6;
-  const std::uint64_t head = kAllBits << (first & 63);
+// Flips pixels [first, last] of one row to erased (invert all ones) or
+// shown (invert 0) a word at a time; the counted pixels that change are a
+// popcount of the changed bits. Adds the changed bits to `changed` and to
+// their words of `columns`.
+MK_INLINE void ApplyRun(std::uint64_t* erased, const std::uint64_t* counted, std::uint64_t* columns, int first,
+                        int last, std::uint64_t invert, std::int64_t& changedCounted, std::uint64_t& changed) {
+  if (first > last) return;
+  const int w1 = last >> 6;
   const std::uint64_t tail = kAllBits >> (63 - (last & 63));
-  for (int w = w0; w <= w1; ++w) {
-    std::uint64_t span = kAllBits;
-    if (w == w0) span &= head;
+  std::uint64_t span = kAllBits << (first & 63);
+  for (int w = first >> 6;; ++w) {
     if (w == w1) span &= tail;
-    const std::uint64_t flip = (erase ? ~erased[w] : erased[w]) & span;
-    if (flip == 0) continue;
+    const std::uint64_t flip = (erased[w] ^ invert) & span;
     erased[w] ^= flip;
-    changed = true;
-    changes.counted += std::popcount(flip & counted[w]);
-    changes.minX = std::min(changes.minX, w * 64 + std::countr_zero(flip));
-    changes.maxX = std::max(changes.maxX, w * 64 + 63 - std::countl_zero(flip));
+    changedCounted += std::popcount(flip & counted[w]);
+    columns[w] |= flip;
+    changed |= flip;
+    if (w == w1) break;
+    span = kAllBits;
   }
-  return changed;
 }
+
+// What a sweep changed: the counted pixels, and the rows that changed.
+struct Changes {
+  std::int64_t counted = 0;
+  int minY = -1;
+  int maxY = -1;
+};
 
 // Counting the changed pixels is a popcount a word; x86-64's baseline has no
 // popcount instruction, so the sweep is also built for processors with one
@@ -183,9 +252,14 @@ MK_INLINE bool ApplyRun(std::uint64_t* erased, const std::uint64_t* counted, int
 // block's runs first, then the bits they cover.
 MK_POPCOUNT_CLONES Changes SweepRows(const Capsule& c, const Bits& bits, int row0, int row1, bool erase) {
   const bool hasBand = c.len > 0.0;
-  const Done done = c.doneRadius < 0.0         ? Done::None
+  const Done done = c.doneRadius < 0.0    ? Done::None
                     : c.doneRadius == c.r ? Done::SameRadius
-                                            : Done::OtherRadius;
+                                          : Done::OtherRadius;
+  const std::uint64_t invert = erase ? kAllBits : 0;
+  // Locals, so that writing the bits is not taken as changing them.
+  const std::size_t stride = bits.wordsPerRow;
+  std::uint64_t* const columns = bits.columns;
+  std::int64_t changedCounted = 0;
   Changes changes;
   BlockRuns runs;
   for (int j0 = row0; j0 <= row1; j0 += kBlockRows) {
@@ -204,18 +278,21 @@ MK_POPCOUNT_CLONES Changes SweepRows(const Capsule& c, const Bits& bits, int row
                 : CapsuleRuns<false, Done::OtherRadius>(c, bits.width, j0, n, runs);
         break;
     }
-    for (int k = 0; k < n; ++k) {
-      const int j = j0 + k;
-      std::uint64_t* erased = bits.erased + std::size_t(j) * bits.wordsPerRow;
-      const std::uint64_t* counted = bits.counted + std::size_t(j) * bits.wordsPerRow;
-      const bool left = ApplyRun(erased, counted, runs.leftFirst[k], runs.leftLast[k], erase, changes);
-      const bool right = ApplyRun(erased, counted, runs.rightFirst[k], runs.rightLast[k], erase, changes);
-      if (left || right) {
-        if (changes.minY < 0) changes.minY = j;
-        changes.maxY = j;
+    std::uint64_t* erased = bits.erased + std::size_t(j0) * stride;
+    const std::uint64_t* counted = bits.counted + std::size_t(j0) * stride;
+    for (int k = 0; k < n; ++k, erased += stride, counted += stride) {
+      std::uint64_t changed = 0;
+      ApplyRun(erased, counted, columns, int(runs.leftFirst[k]), int(runs.leftLast[k]), invert, changedCounted,
+               changed);
+      ApplyRun(erased, counted, columns, int(runs.rightFirst[k]), int(runs.rightLast[k]), invert, changedCounted,
+               changed);
+      if (changed != 0) {
+        if (changes.minY < 0) changes.minY = j0 + k;
+        changes.maxY = j0 + k;
       }
     }
   }
+  changes.counted = changedCounted;
   return changes;
 }
 
@@ -228,6 +305,7 @@ ScratchMask::ScratchMask(const AlphaView& alpha, ScratchMode initialMode, std::u
   height = alpha.height;
   wordsPerRow = (std::size_t(width) + 63) / 64;
   erasedBits.assign(wordsPerRow * std::size_t(height), 0);
+  changedColumns.assign(wordsPerRow, 0);
   countedBits.assign(wordsPerRow * std::size_t(height), 0);
   for (int y = 0; y < height; ++y) {
     std::uint64_t* row = countedBits.data() + std::size_t(y) * wordsPerRow;
@@ -282,11 +360,17 @@ bool ScratchMask::Sweep(glm::dvec2 a, glm::dvec2 b, double r, double doneRadius)
   c.invUy = c.u.y != 0.0 ? 1.0 / c.u.y : 0.0;
 
   const bool erase = mode == ScratchMode::Erase;
-  const Changes changes =
-      SweepRows(c, Bits{erasedBits.data(), countedBits.data(), wordsPerRow, width}, row0, row1, erase);
+  std::fill(changedColumns.begin(), changedColumns.end(), 0);
+  const Changes changes = SweepRows(
+      c, Bits{erasedBits.data(), countedBits.data(), changedColumns.data(), wordsPerRow, width}, row0, row1, erase);
   if (changes.minY < 0) return false;
   erasedCounted += erase ? changes.counted : -changes.counted;
-  MarkDirty(changes.minX, changes.minY, changes.maxX, changes.maxY);
+  // The changed columns' bounds, from the first and last words with a bit.
+  std::size_t w0 = 0, w1 = wordsPerRow - 1;
+  while (changedColumns[w0] == 0) ++w0;
+  while (changedColumns[w1] == 0) --w1;
+  MarkDirty(int(w0) * 64 + std::countr_zero(changedColumns[w0]), changes.minY,
+            int(w1) * 64 + 63 - std::countl_zero(changedColumns[w1]), changes.maxY);
   return true;
 }
 

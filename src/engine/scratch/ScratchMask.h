@@ -150,6 +150,7 @@ class ScratchMask {
   ScratchMode mode = ScratchMode::Erase;
   std::vector<std::uint64_t> erasedBits;
   std::vector<std::uint64_t> countedBits;
+  std::vector<std::uint64_t> changedColumns;  // a sweep's changed bits of all its rows, a word per word of a row
   std::int64_t countedTotal = 0;
   std::int64_t erasedCounted = 0;
   float reported = 0.0f;
