@@ -114,6 +114,10 @@ class DirectReader {
     names_.reserve(64);
     types_.reserve(64);
     tables_.reserve(64);
+    // Ids count up to about one per object: room for a typical file's at once.
+    const size_t ids = size_t(std::min<uint64_t>(idLimit_ + 1, in_.size() / 12 + 64));
+    positiveIds_.resize(ids, 0);
+    negativeIds_.resize(ids, 0);
     if (!Header()) return std::nullopt;
     for (;;) {
       uint8_t t = 0;
@@ -169,11 +173,21 @@ class DirectReader {
 
   // Ill-formed UTF-8 becomes U+FFFD, as .NET's own decoder reads it.
   bool ReadMember(const MemberType& type, std::optional<std::string>& out) {
+    // The common case first: a string object written in place.
+    if (type.binary != BinaryType::Primitive && Left() > 0 && in_[pos_] == uint8_t(RecordType::BinaryObjectString)) {
+      ++pos_;
+      ++work_.records;
+      int32_t id = 0;
+      std::string_view text;
+      if (!I32(id) || !Lps(text) || !DefineString(id, text)) return false;
+      SetText(out, text);
+      return true;
+    }
     Wire w;
     if (!ReadWire(type, false, w)) return false;
     switch (w.kind) {
       case Wire::Null: out.reset(); return true;
-      case Wire::Text: out = RepairUtf8(w.text); return true;
+      case Wire::Text: SetText(out, w.text); return true;
       case Wire::Reference: return AddSlot(w.id, &DirectReader::DefineStringSlot, &out);
       default: return false;
     }
@@ -235,6 +249,18 @@ class DirectReader {
   std::vector<int8_t> tables_;
 
   size_t Left() const { return in_.size() - pos_; }
+
+  // Ill-formed UTF-8 becomes U+FFFD, as .NET's own decoder reads it; plain
+  // ASCII, nearly every string of a save, is copied in place.
+  static void SetText(std::optional<std::string>& out, std::string_view text) {
+    size_t k = 0;
+    while (k < text.size() && static_cast<unsigned char>(text[k]) < 0x80) ++k;
+    if (k == text.size()) {
+      out.emplace(text);
+    } else {
+      out = RepairUtf8(text);
+    }
+  }
 
   bool U8(uint8_t& v) {
     if (pos_ >= in_.size()) return false;
@@ -352,7 +378,7 @@ class DirectReader {
     if (entries_[at].state != Entry::Waiting) return false;
     for (uint32_t s = entries_[at].firstSlot; s != kNone; s = slots_[s].next) {
       if (slots_[s].define != &DirectReader::DefineStringSlot) return false;
-      *static_cast<std::optional<std::string>*>(slots_[s].dest) = RepairUtf8(text);
+      SetText(*static_cast<std::optional<std::string>*>(slots_[s].dest), text);
     }
     entries_[at] = {Entry::String, text, kNone};
     --waiting_;
@@ -389,12 +415,20 @@ class DirectReader {
     return metas_[meta].simpleName == GameData::kName && ReadMembers(meta, data_);
   }
 
+  // Every member of a record has its default in the class, so a record
+  // default-initialised is the record value-initialised, without zeroing
+  // its block first.
+  template <class R>
+  static std::shared_ptr<R> NewRecord() {
+    return std::make_shared_for_overwrite<R>();
+  }
+
   // A record held by pointer, read once for the one member that holds it.
   template <class R>
   bool DefineShared(uint32_t first, uint8_t t) {
     uint32_t meta = 0;
     if (slots_[first].next != kNone || !IsClassRecord(t) || !ReadClass(t, meta)) return false;
-    auto record = std::make_shared<R>();
+    auto record = NewRecord<R>();
     void* dest = slots_[first].dest;
     if (!ReadMembers(meta, *record)) return false;
     *static_cast<std::shared_ptr<R>*>(dest) = std::move(record);
@@ -409,7 +443,7 @@ class DirectReader {
     uint32_t meta = 0;
     if (!IsClassRecord(t) || !ReadClass(t, meta) || metas_[meta].simpleName != X::kName) return false;
     if constexpr (IsSharedPtr<E>::value) {
-      auto record = std::make_shared<X>();
+      auto record = NewRecord<X>();
       if (!ReadMembers(meta, *record)) return false;
       for (uint32_t s = first; s != kNone; s = slots_[s].next)
         (*static_cast<std::vector<E>*>(slots_[s].dest))[slots_[s].index] = record;
@@ -750,12 +784,13 @@ class DirectReader {
     uint32_t metaIndex = 0;
     int32_t id = 0;
     if (!ReadClass(t, metaIndex, &id) || !NewDone(id)) return false;
-    const Meta m = metas_[metaIndex];
-    if (m.value < 0) return false;
-    for (uint32_t k = 0; k < m.memberCount; ++k) {
-      Wire x;
-      if (!ReadWire(types_[m.firstMember + k], false, x) || x.kind == Wire::Reference) return false;
-      if (int32_t(k) == m.value) w = x;
+    const uint32_t first = metas_[metaIndex].firstMember, count = metas_[metaIndex].memberCount;
+    const int32_t value = metas_[metaIndex].value;
+    if (value < 0) return false;
+    for (uint32_t k = 0; k < count; ++k) {
+      Wire other;
+      Wire& x = int32_t(k) == value ? w : other;
+      if (!ReadWire(types_[first + k], false, x) || x.kind == Wire::Reference) return false;
     }
     w.boxed = true;
     return true;

@@ -1,5 +1,8 @@
 #include "engine/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace mk {
 
 namespace {
@@ -90,7 +93,15 @@ std::string RepairUtf8(std::string_view text) {
   std::string out;
   std::size_t copied = 0;  // bytes of `text` already in `out`
   for (std::size_t at = 0; at < text.size();) {
-    // ASCII, most of any text here, is always well formed.
+    // ASCII, most of any text here, is always well formed: eight bytes at a time.
+    if (at + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, 8);
+      if ((word & 0x8080808080808080u) == 0) {
+        at += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++at;
       continue;

@@ -83,7 +83,10 @@ const Value* Graph::Member(const Node& n, std::string_view name) const {
 }
 
 std::string_view SimpleClassName(std::string_view fullName) {
-  std::string_view s = fullName.substr(0, fullName.find_first_of("[,"));
+  // A plain loop: find_first_of looks each character up in the set with a call.
+  size_t end = 0;
+  while (end < fullName.size() && fullName[end] != '[' && fullName[end] != ',') ++end;
+  std::string_view s = fullName.substr(0, end);
   const size_t cut = s.find_last_of(".+");
   return cut == std::string_view::npos ? s : s.substr(cut + 1);
 }
