@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -23,6 +24,7 @@ struct TextureCache::Entry {
   bool svg = false;
   std::string file;  // where the picture was read from
   std::unique_ptr<Texture> base;  // the picture at its authored size
+  bool rasterLater = false;       // an SVG measured from its text, not yet rasterised
   // SVG rasters by step k (scale 2^(k/2)); a null texture marks a failed raster.
   std::map<int, std::unique_ptr<Texture>> svgSteps;
 };
@@ -43,7 +45,59 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 struct SizesOnly : EngineModule {
   TextureCache cache{nullptr};
 };
+
+// A length as nanosvg reads it in pixels, only in the forms it reads no
+// other way: digits, a fraction, "px" or nothing after.
+std::optional<float> PlainPixels(std::string_view v) {
+  if (v.size() >= 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+  size_t digits = 0, dots = 0;
+  for (char c : v) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++dots;
+    else return std::nullopt;
+  }
+  if (digits == 0 || dots > 1 || v.front() == '.' || v.back() == '.') return std::nullopt;
+  const float f = std::strtof(std::string(v).c_str(), nullptr);
+  if (!(f > 0.f) || f > 1e6f) return std::nullopt;
+  return f;
+}
 }  // namespace
+
+std::optional<glm::ivec2> SvgStatedSize(std::string_view text) {
+  const size_t open = text.find("<svg");
+  // A second <svg> (nested, or in a comment) or markup before it that is
+  // no prolog leaves the answer to the full parse.
+  if (open == std::string_view::npos || text.find("<svg", open + 4) != std::string_view::npos) return std::nullopt;
+  if (text.substr(0, open).find("<!") != std::string_view::npos) return std::nullopt;
+  size_t i = open + 4;
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  if (i >= text.size() || !space(text[i])) return std::nullopt;
+  std::optional<float> width, height;
+  bool widthSeen = false, heightSeen = false;
+  while (true) {
+    while (i < text.size() && space(text[i])) ++i;
+    if (i >= text.size()) return std::nullopt;
+    if (text[i] == '>' || text[i] == '/') break;
+    const size_t nameStart = i;
+    while (i < text.size() && !space(text[i]) && text[i] != '=' && text[i] != '>') ++i;
+    const std::string_view name = text.substr(nameStart, i - nameStart);
+    while (i < text.size() && space(text[i])) ++i;
+    if (i >= text.size() || text[i] != '=') return std::nullopt;
+    ++i;
+    while (i < text.size() && space(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+    const char quote = text[i++];
+    const size_t close = text.find(quote, i);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view value = text.substr(i, close - i);
+    i = close + 1;
+    // The last of a repeated attribute counts, as in nanosvg.
+    if (name == "width") widthSeen = true, width = PlainPixels(value);
+    else if (name == "height") heightSeen = true, height = PlainPixels(value);
+  }
+  if (!widthSeen || !heightSeen || !width || !height) return std::nullopt;
+  return glm::ivec2(static_cast<int>(std::ceil(*width)), static_cast<int>(std::ceil(*height)));
+}
 
 TextureCache::TextureCache(Renderer* renderer) : renderer_(renderer) {}
 TextureCache::~TextureCache() = default;
@@ -70,12 +124,16 @@ TextureCache::Entry& TextureCache::Find(std::string_view path) {
   return ref;
 }
 
+namespace {
+void MarkMissing(const std::string& path, glm::ivec2& size, bool& missing, const std::string& reason) {
+  missing = true;
+  size = {TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize};
+  log::Warn("[Render] missing picture " + path + (reason.empty() ? "" : " (" + reason + ")"));
+}
+}  // namespace
+
 void TextureCache::Load(const std::string& path, Entry& e) {
-  auto fail = [&](const std::string& reason) {
-    e.missing = true;
-    e.size = {kPlaceholderSize, kPlaceholderSize};
-    log::Warn("[Render] missing picture " + path + (reason.empty() ? "" : " (" + reason + ")"));
-  };
+  auto fail = [&](const std::string& reason) { MarkMissing(path, e.size, e.missing, reason); };
   if (path.empty()) {
     fail("");
     return;
@@ -107,6 +165,11 @@ void TextureCache::Load(const std::string& path, Entry& e) {
       fail("not an SVG picture: no <svg> element with a size");
       return;
     }
+    if (auto stated = SvgStatedSize(*text)) {
+      e.size = *stated;
+      e.rasterLater = true;
+      return;
+    }
   }
   SurfacePtr surface(IMG_Load(full.c_str()));
   if (!surface) {
@@ -119,12 +182,24 @@ void TextureCache::Load(const std::string& path, Entry& e) {
   if (!e.base) fail(SDL_GetError());
 }
 
+void TextureCache::Rasterise(const std::string& path, Entry& e) {
+  e.rasterLater = false;
+  SurfacePtr surface(IMG_Load(e.file.c_str()));
+  if (!surface) {
+    MarkMissing(path, e.size, e.missing, IMG_GetError());
+    return;
+  }
+  e.base = renderer_->CreateTexture(*surface);
+  if (!e.base) MarkMissing(path, e.size, e.missing, SDL_GetError());
+}
+
 glm::ivec2 TextureCache::Size(std::string_view path) { return Find(path).size; }
 
 bool TextureCache::IsMissing(std::string_view path) { return Find(path).missing; }
 
 Picture TextureCache::Resolve(std::string_view path, glm::vec2 shownPixels) {
   Entry& e = Find(path);
+  if (e.rasterLater && renderer_) Rasterise(std::string(path), e);
   Picture picture{nullptr, e.size, e.missing};
   if (!renderer_) return picture;
   if (e.missing || !e.base) {

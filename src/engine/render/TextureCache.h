@@ -2,12 +2,15 @@
 // Pictures by path (PNG or SVG, under content/ unless absolute), decoded once
 // and kept for the renderer's life. SVG is rasterised at the size it is
 // shown at, in steps of a factor sqrt(2), so a tween that grows a picture
-// re-rasterises a handful of times rather than every frame. A missing or
-// broken picture logs "[Render] missing picture <path>" once and draws as a
-// magenta and black checker. Main thread only.
+// re-rasterises a handful of times rather than every frame. An SVG that
+// states its size is checked and measured when first asked about, but only
+// rasterised when first drawn: a headless run that draws nothing never pays
+// for it. A missing or broken picture logs "[Render] missing picture <path>"
+// once and draws as a magenta and black checker. Main thread only.
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,10 +61,16 @@ class TextureCache {
   struct Entry;
   Entry& Find(std::string_view path);
   void Load(const std::string& path, Entry& e);
+  void Rasterise(const std::string& path, Entry& e);
 
   Renderer* renderer_;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;
   std::unique_ptr<Texture> placeholder_;
 };
+
+// The size SDL_image rasterises an SVG at by default, read from its one <svg>
+// element's width and height when both are plain pixel numbers; nullopt
+// when only a full parse can tell (units, nested <svg>, a comment first…).
+std::optional<glm::ivec2> SvgStatedSize(std::string_view text);
 
 }  // namespace mk

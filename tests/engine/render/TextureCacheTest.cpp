@@ -1,3 +1,5 @@
+#include <SDL_image.h>
+
 #include <set>
 #include <vector>
 
@@ -97,6 +99,54 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheSizeItIsShownInSteps) {
   EXPECT_LE(cache.textureCount() - before, 6);
   RgbaImage frame = renderer->ReadFrame();
   EXPECT_TRUE(ColorNear(frame.AtScreen(100, 100), {255, 128, 0, 255}, 4));
+}
+
+// Where the cache measures an SVG from its text, it must agree with the size
+// SDL_image rasterises it at; anything it cannot read plainly goes to the full parse.
+TEST(SvgStatedSize, AgreesWithTheRasteriserOrLeavesItToTheFullParse) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool stated;  // read from the text, no full parse needed
+  };
+  const std::string body = "<rect x=\"1\" y=\"1\" width=\"5\" height=\"5\" fill=\"#f00\"/></svg>";
+  const std::vector<Case> cases = {
+      {"whole pixels", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"540\" height=\"960\" viewBox=\"0 0 10 10\">" + body, true},
+      {"fractions round up", "<svg width=\"20.5\" height=\"7.25px\">" + body, true},
+      {"prolog, single quotes, spaced", "<?xml version=\"1.0\"?>\n<svg\n  width = '30' height='40'>" + body, true},
+      {"the last of a repeat", "<svg width=\"10\" height=\"10\" width=\"12\">" + body, true},
+      {"viewBox only", "<svg viewBox=\"0 0 33 44\">" + body, false},
+      {"millimetres", "<svg width=\"10mm\" height=\"10mm\">" + body, false},
+      {"percent", "<svg width=\"100%\" height=\"50\" viewBox=\"0 0 20 20\">" + body, false},
+      {"nested svg", "<svg width=\"10\" height=\"10\"><svg width=\"90\" height=\"90\">" + body + "</svg>", false},
+      {"commented first", "<!-- <svg width=\"5\" height=\"5\"> --><svg width=\"10\" height=\"10\">" + body, false},
+      {"zero width", "<svg width=\"0\" height=\"10\" viewBox=\"0 0 8 8\">" + body, false},
+      {"unclosed attribute", "<svg width=\"10\" height=\"10", false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<glm::ivec2> stated = SvgStatedSize(c.text);
+    EXPECT_EQ(stated.has_value(), c.stated) << c.name;
+    if (!stated) continue;
+    SDL_RWops* rw = SDL_RWFromConstMem(c.text.data(), static_cast<int>(c.text.size()));
+    SDL_Surface* s = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_NE(s, nullptr) << c.name;
+    EXPECT_EQ(*stated, glm::ivec2(s->w, s->h)) << c.name;
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(RenderTest, AnSvgIsMeasuredWhenAskedButRasterisedOnlyWhenDrawn) {
+  TextureCache& cache = renderer->textures();
+  const std::string svg = RenderData("quadrants_large.svg");
+  EXPECT_EQ(cache.Size(svg), glm::ivec2(1000, 1000));
+  EXPECT_FALSE(cache.IsMissing(svg));
+  EXPECT_EQ(cache.textureCount(), 0) << "measured from its text";
+  AddSprite("large", svg, 500.f);  // two units: the whole screen
+  RgbaImage frame = Render();
+  EXPECT_EQ(cache.textureCount(), 1);
+  EXPECT_TRUE(ColorNear(frame.AtScreen(50, 150), kRed, 4)) << "top left";
+  EXPECT_TRUE(ColorNear(frame.AtScreen(150, 50), kYellow, 4)) << "bottom right";
 }
 
 TEST(TextureCacheWithoutRenderer, AnswersSizesForLogicWithoutDrawing) {
