@@ -68,6 +68,18 @@ bool Inside(const fs::path& path, const fs::path& root) {
   return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
 
+// Whether no folder between `root` and `root / rel` (both ends left out) is a symbolic link.
+bool NoLinkOnTheWay(const std::string& root, const fs::path& rel) {
+  fs::path at(root);
+  const fs::path folder = rel.parent_path();
+  for (const fs::path& part : folder) {
+    at /= part;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(at, ec)) || ec) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DataDir() {
@@ -135,6 +147,10 @@ ContentFile ResolveContent(std::string_view reference) {
     std::error_code ec;
     const fs::file_status link = fs::symlink_status(candidate, ec);
     if (!fs::exists(link)) continue;
+    // Without a symbolic link below the root the path stays inside it, and a
+    // few lstat calls tell so, where the full check reads every link of the
+    // way from "/" (this runs for every picture, sound and level read).
+    if (!fs::is_symlink(link) && NoLinkOnTheWay(root, rel)) return {candidate.string(), {}};
     fs::path real = fs::weakly_canonical(candidate, ec);
     if (!ec && fs::is_symlink(link) && !fs::exists(candidate, ec)) {
       // A dangling link: where it would lead once its target appears.

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "engine/Cloning.h"
@@ -39,7 +40,12 @@ void LogComponentException(Component& c, const char* what, const char* message) 
              " threw: " + message);
 }
 
-Scene::Scene(bool runsCallbacks, Engine* engine) : runsCallbacks_(runsCallbacks), engine_(engine) {}
+namespace {
+std::atomic<uint64_t> scenesMade{0};
+}  // namespace
+
+Scene::Scene(bool runsCallbacks, Engine* engine)
+    : runsCallbacks_(runsCallbacks), engine_(engine), id_(++scenesMade) {}
 
 Scene::~Scene() {
   // Shut down like a scene unload: every live component is disabled and
@@ -265,6 +271,8 @@ void Scene::Detach(GameObject& o, std::unique_ptr<GameObject>& out) {
 
 void Scene::FlushDestroyed() {
   if (pendingObjects_.empty() && pendingComponents_.empty()) return;
+  // Before any memory goes: nothing kept from the tree as it was may be handed out.
+  MarkDirty();
   // Components first: their owners may be going too, in which case they go with them.
   auto comps = std::move(pendingComponents_);
   pendingComponents_.clear();

@@ -44,6 +44,9 @@ class Scene {
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // The first in scene order, as a walk of the tree finds it; the answer is
+  // kept until the tree or an object's activity changes, so a lookup made
+  // every frame costs a walk only after such a change.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
 
@@ -78,6 +81,8 @@ class Scene {
 
   bool runsCallbacks_;
   Engine* engine_;
+  // Unique over the process, so a kept answer never passes to a later scene at the same address.
+  uint64_t id_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
@@ -114,8 +119,21 @@ void Scene::Guard(Component& c, const char* what, F&& f) {
 namespace mk {
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
+  struct Kept {
+    uint64_t scene = 0, version = 0, epoch = 0;
+    T* found = nullptr;
+  };
+  thread_local Kept kept[2];
+  Kept& k = kept[includeInactive ? 1 : 0];
+  // Which objects are active only matters to a lookup that skips the inactive ones.
+  const uint64_t epoch = includeInactive ? 0 : activityEpoch_;
+  // A component being destroyed is out of the answer before the tree says so.
+  if (k.scene == id_ && k.version == version_ && k.epoch == epoch && (!k.found || GameObject::IsLiveComponent(*k.found)))
+    return k.found;
+  T* found = nullptr;
   for (auto& r : roots_)
-    if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-  return nullptr;
+    if ((found = r->GetComponentInChildren<T>(includeInactive))) break;
+  k = {id_, version_, epoch, found};
+  return found;
 }
 }  // namespace mk

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -181,6 +183,61 @@ TEST_F(Lifecycle, ADeepTreeBuildsTogglesAndGoesInLinearWorkWithoutRecursion) {
   EXPECT_LE(scene().hierarchySteps() - before, 3 * kDepth);
   EXPECT_EQ(count("p.OnDestroy"), probes);
   EXPECT_TRUE(scene().roots().empty());
+}
+
+}  // namespace
+}  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+// What each Looker found in its OnDestroy: {itself, the answer}.
+std::vector<std::pair<Component*, Component*>> seenOnDestroy;
+
+class Looker : public Component {
+ protected:
+  void OnDestroy() override { seenOnDestroy.emplace_back(this, gameObject().scene().FindObjectOfType<Looker>(true)); }
+};
+
+// The scene keeps a lookup's answer between changes; after every kind of
+// change it must still be what a walk of the tree finds.
+TEST_F(Lifecycle, AKeptLookupFollowsEveryChangeOfTheTree) {
+  GameObject* a = Create("a");
+  GameObject* b = Create("b");
+  auto walk = [&](bool inactive) -> Looker* {
+    for (auto& r : scene().roots())
+      if (auto* t = r->GetComponentInChildren<Looker>(inactive)) return t;
+    return nullptr;
+  };
+  Looker* onB = nullptr;
+  Looker* onA = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing yet", [] {}},
+      {"a component added", [&] { onB = b->AddComponent<Looker>(); }},
+      {"one added earlier in the tree", [&] { onA = a->AddComponent<Looker>(); }},
+      {"its object deactivated", [&] { a->SetActive(false); }},
+      {"reactivated", [&] { a->SetActive(true); }},
+      {"a root moved first", [&] { b->transform().SetSiblingIndex(0); }},
+      {"moved under the other", [&] { a->transform().SetParent(&b->transform()); }},
+      {"the first one destroyed", [&] { scene().Destroy(onB); }},
+      {"a frame flushed the destroyed", [&] { Frames(1); }},
+      {"the object destroyed", [&] { scene().Destroy(a); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    EXPECT_EQ(scene().FindObjectOfType<Looker>(), walk(false)) << name;
+    EXPECT_EQ(scene().FindObjectOfType<Looker>(true), walk(true)) << name;
+  }
+  ASSERT_GE(seenOnDestroy.size(), 1u);
+  EXPECT_EQ(seenOnDestroy[0], (std::pair<Component*, Component*>{onB, onA})) << "not found while being destroyed";
+
+  // A later scene, maybe at the same address and with the same history, keeps nothing of this one's.
+  engine = std::make_unique<Engine>();
+  engine->scene().CreateObject("d")->AddComponent<Looker>();
+  ASSERT_NE(engine->scene().FindObjectOfType<Looker>(), nullptr);
+  engine = std::make_unique<Engine>();
+  engine->scene().CreateObject("d")->AddComponent<Probe>();
+  EXPECT_EQ(engine->scene().FindObjectOfType<Looker>(), nullptr);
 }
 
 }  // namespace
