@@ -30,7 +30,6 @@
 
 #include "data/detail/RecordMembers.h"
 #include "data/detail/SaveReadPaths.h"
-#include "data/nrbf/IdMap.h"
 #include "engine/Utf8.h"
 
 namespace mk::nrbf {
@@ -42,10 +41,12 @@ using mk::detail::IsSharedPtr;
 
 constexpr uint32_t kNone = 0xffffffffu;
 constexpr uint32_t kDoneCell = 0xffffffffu;
-// The records' classes have a few dozen members at most, and a file names a
-// library or two; more is left to the graph reader, whose checks scale.
+// The records' classes have a few dozen members at most, a file has a dozen
+// classes and names a library or two; more is left to the graph reader,
+// whose checks scale.
 constexpr uint32_t kMaxMembers = 48;
 constexpr size_t kMaxLibraries = 8;
+constexpr size_t kMaxClasses = 32;
 // The most members a record's table may have here (SaveData and StageData: 16).
 constexpr int kMaxTableMembers = 24;
 // The fewest bytes an element reference takes: its record type and id.
@@ -68,6 +69,7 @@ struct MemberType {
 
 // A class's metadata as the record that carried it wrote it.
 struct Meta {
+  int32_t id = 0;  // of the object whose record carried it
   std::string_view simpleName;
   uint32_t firstMember = 0;  // into names_ and types_
   uint32_t memberCount = 0;
@@ -101,10 +103,64 @@ bool IsClassRecord(uint8_t t) {
 
 bool IsPrimitiveCode(uint8_t b) { return b >= 1 && b <= 18 && b != 4; }
 
+// An id's table cell, stamped with the read that wrote it: a new read finds
+// every cell empty without clearing the table.
+struct IdCell {
+  uint32_t value = 0;  // 0 while the id is unknown, kDoneCell, or the id's entry + 1
+  uint32_t read = 0;
+};
+
+// The reader's tables, kept from one read to the next on the same thread:
+// a read then allocates for the records it makes and little else.
+struct Scratch {
+  uint32_t read = 0;  // reads on this thread so far; cells of other reads are empty
+  std::vector<int32_t> libraries;
+  std::vector<Entry> entries;
+  std::vector<Slot> slots;
+  std::vector<Meta> metas;
+  std::vector<std::string_view> names;
+  std::vector<MemberType> types;
+  std::vector<int8_t> tables;
+  std::vector<IdCell> ids;  // by 2 |id|, plus 1 for a negative id
+
+  void Begin() {
+    libraries.clear();
+    entries.clear();
+    slots.clear();
+    metas.clear();
+    names.clear();
+    types.clear();
+    tables.clear();
+    if (++read == 0) {  // the stamps came round: start the table afresh
+      ids.assign(ids.size(), IdCell{});
+      read = 1;
+    }
+  }
+
+  // A file far larger than a save does not keep its tables alive.
+  void End() {
+    constexpr size_t kKeep = 256 * 1024;
+    const size_t bytes = entries.capacity() * sizeof(Entry) + slots.capacity() * sizeof(Slot) +
+                         ids.capacity() * sizeof(IdCell) + names.capacity() * sizeof(std::string_view);
+    if (bytes > kKeep) *this = Scratch{};
+  }
+};
+
 class DirectReader {
  public:
-  DirectReader(std::span<const uint8_t> in, ReadWork& work)
-      : in_(in), work_(work), idLimit_(in.size() / 5 + 1), metaById_(in.size()) {}
+  DirectReader(std::span<const uint8_t> in, ReadWork& work, Scratch& scratch)
+      : in_(in),
+        work_(work),
+        read_(scratch.read),
+        libraries_(scratch.libraries),
+        entries_(scratch.entries),
+        slots_(scratch.slots),
+        idLimit_(in.size() / 5 + 1),
+        ids_(scratch.ids),
+        metas_(scratch.metas),
+        names_(scratch.names),
+        types_(scratch.types),
+        tables_(scratch.tables) {}
 
   std::optional<GameData> Run() {
     // Rough shares of a typical save file; only a hint, never a claimed length.
@@ -114,10 +170,6 @@ class DirectReader {
     names_.reserve(64);
     types_.reserve(64);
     tables_.reserve(64);
-    // Ids count up to about one per object: room for a typical file's at once.
-    const size_t ids = size_t(std::min<uint64_t>(idLimit_ + 1, in_.size() / 12 + 64));
-    positiveIds_.resize(ids, 0);
-    negativeIds_.resize(ids, 0);
     if (!Header()) return std::nullopt;
     for (;;) {
       uint8_t t = 0;
@@ -234,19 +286,19 @@ class DirectReader {
   ReadWork& work_;
   size_t pos_ = 0;
   GameData data_;
-  std::vector<int32_t> libraries_;
-  std::vector<Entry> entries_;
-  std::vector<Slot> slots_;
-  // Entries by object id, positive and negative ids apart; the formatter
-  // counts ids up from 1, so a file's ids are no larger than its size allows.
+  const uint32_t read_;  // this read's stamp on the id cells it writes
+  std::vector<int32_t>& libraries_;
+  std::vector<Entry>& entries_;
+  std::vector<Slot>& slots_;
+  // Entries by object id. The formatter counts ids up from 1, so a file's
+  // ids are no larger than its size allows.
   uint64_t idLimit_;
-  std::vector<uint32_t> positiveIds_, negativeIds_;
+  std::vector<IdCell>& ids_;
   size_t waiting_ = 0;  // entries with slots waiting
-  std::vector<Meta> metas_;
-  IdMap metaById_;
-  std::vector<std::string_view> names_;
-  std::vector<MemberType> types_;
-  std::vector<int8_t> tables_;
+  std::vector<Meta>& metas_;
+  std::vector<std::string_view>& names_;
+  std::vector<MemberType>& types_;
+  std::vector<int8_t>& tables_;
 
   size_t Left() const { return in_.size() - pos_; }
 
@@ -332,12 +384,14 @@ class DirectReader {
   // for an object read that nothing may refer to, else its entry + 1. Null
   // for an id farther out than the file's size lets the formatter count.
   uint32_t* Cell(int32_t id) {
-    const uint64_t at = id < 0 ? uint64_t(-int64_t(id)) : uint64_t(id);
-    if (at > idLimit_) return nullptr;
-    std::vector<uint32_t>& side = id < 0 ? negativeIds_ : positiveIds_;
-    if (at >= side.size())
-      side.resize(size_t(std::min<uint64_t>(idLimit_ + 1, std::max<uint64_t>({at + 1, 2 * side.size(), 64}))), 0);
-    return &side[size_t(at)];
+    const uint64_t magnitude = id < 0 ? uint64_t(-int64_t(id)) : uint64_t(id);
+    if (magnitude > idLimit_) return nullptr;
+    const uint64_t at = 2 * magnitude + (id < 0 ? 1 : 0);
+    if (at >= ids_.size())
+      ids_.resize(size_t(std::min<uint64_t>(2 * idLimit_ + 2, std::max<uint64_t>({at + 1, 2 * ids_.size(), 1024}))));
+    IdCell& cell = ids_[size_t(at)];
+    if (cell.read != read_) cell = {0, read_};
+    return &cell.value;
   }
 
   // The entry of a cell, or null for none (or a done object).
@@ -579,9 +633,9 @@ class DirectReader {
     if (t == uint8_t(RecordType::ClassWithId)) {
       int32_t metaId = 0;
       if (!I32(id) || !I32(metaId)) return false;
-      const int64_t at = metaById_.Find(metaId);
-      if (at < 0) return false;
-      metaIndex = uint32_t(at);
+      const auto known = std::find_if(metas_.begin(), metas_.end(), [&](const Meta& m) { return m.id == metaId; });
+      if (known == metas_.end()) return false;
+      metaIndex = uint32_t(known - metas_.begin());
       if (idOut) *idOut = id;
       return true;
     }
@@ -633,8 +687,13 @@ class DirectReader {
       int32_t library = 0;
       if (!I32(library) || std::find(libraries_.begin(), libraries_.end(), library) == libraries_.end()) return false;
     }
+    // Looked up by id one by one: a file of more classes than the records
+    // have goes to the graph reader.
+    if (metas_.size() >= kMaxClasses) return false;
+    for (const Meta& known : metas_)
+      if (known.id == id) return false;
+    m.id = id;
     metaIndex = uint32_t(metas_.size());
-    if (!metaById_.Insert(id, metaIndex)) return false;
     metas_.push_back(m);
     if (idOut) *idOut = id;
     return true;
@@ -853,7 +912,11 @@ class DirectReader {
 }  // namespace
 
 std::optional<GameData> ReadGameDataDirect(std::span<const uint8_t> bytes, ReadWork& work) {
-  return DirectReader(bytes, work).Run();
+  thread_local Scratch scratch;
+  scratch.Begin();
+  std::optional<GameData> data = DirectReader(bytes, work, scratch).Run();
+  scratch.End();
+  return data;
 }
 
 }  // namespace mk::nrbf
