@@ -296,6 +296,17 @@ MK_POPCOUNT_CLONES Changes SweepRows(const Capsule& c, const Bits& bits, int row
   return changes;
 }
 
+// Counted pixels and erased counted pixels of `words` words of bits.
+MK_POPCOUNT_CLONES ScratchCount CountBits(const std::uint64_t* counted, const std::uint64_t* erased,
+                                          std::size_t words) {
+  ScratchCount count;
+  for (std::size_t i = 0; i < words; ++i) {
+    count.counted += std::popcount(counted[i]);
+    count.erased += std::popcount(counted[i] & erased[i]);
+  }
+  return count;
+}
+
 }  // namespace
 
 ScratchMask::ScratchMask(const AlphaView& alpha, ScratchMode initialMode, std::uint8_t alphaThreshold)
@@ -395,12 +406,7 @@ void ScratchMask::SetAll(bool erase) {
 }
 
 ScratchCount ScratchMask::FullRecount() const {
-  ScratchCount count;
-  for (std::size_t i = 0; i < countedBits.size(); ++i) {
-    count.counted += std::popcount(countedBits[i]);
-    count.erased += std::popcount(countedBits[i] & erasedBits[i]);
-  }
-  return count;
+  return CountBits(countedBits.data(), erasedBits.data(), countedBits.size());
 }
 
 float ScratchMask::FractionOf(std::int64_t erased, std::int64_t total) {
