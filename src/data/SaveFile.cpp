@@ -1,6 +1,7 @@
 // The save graph on top of the generic reader and encoder, both driven by the
 // records' member tables: a member's name, order and C++ type say how it is
-// written and where a value read by name goes.
+// written and where a value read by name goes. A read goes to the direct
+// reader (SaveDirectRead.cpp) first; what it does not take comes here.
 //
 // Reading walks the records' fixed shape (GameData → list → array →
 // StageData → list → array → StageStepData) and looks at nothing else, so the

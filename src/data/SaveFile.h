@@ -25,7 +25,9 @@ struct NrbfWriteOptions {
 // is not a GameData. Null elements of the stage and step lists are dropped;
 // so are list elements of other classes. The same stage object listed twice
 // reads as one shared record. The work done is bounded by a linear function
-// of the input's size; `work`, if given, is added to.
+// of the input's size; `work`, if given, is added to. Files as the formatter
+// writes them are read in one pass straight into the records; any other
+// shape goes through the generic graph reader (detail/SaveReadPaths.h).
 Result<GameData> ReadGameData(std::span<const uint8_t> bytes, ReadWork* work = nullptr);
 
 // Encodes `data` as the .NET formatter does: the same records, member order
