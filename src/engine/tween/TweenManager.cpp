@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -35,6 +36,8 @@ constexpr uint32_t kPageSize = 256;
 constexpr double kEpsilon = 1e-6;
 // A frame that spans more loops of a sequence than this skips the middle ones.
 constexpr int64_t kMaxLoopsPerStep = 64;
+// Tweens worked out together by the update.
+constexpr size_t kChunk = 128;
 
 // Shared by all managers, so a handle kept from an engine that is gone never
 // matches a tween of the next one.
@@ -102,13 +105,8 @@ MK_TWEEN_INLINE void SetFunction(FunctionValue<T>& v, float e) {
   v.setter(detail::Lerp(v.start, v.end, e));
 }
 
-// Writes the value at linear fraction `t` of the loop.
-MK_TWEEN_INLINE void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ease) {
-  if (kind == ValueKind::Custom) {  // shapes its own swings
-    v.custom->Apply(t, ease);
-    return;
-  }
-  const float e = detail::EaseCurve(ease, t);
+// Writes the value at linear fraction `t` of the loop, eased to `e`.
+MK_TWEEN_INLINE void WriteValue(TweenValues& v, ValueKind kind, float t, float e, Ease ease) {
   switch (kind) {
     case ValueKind::Float:
     case ValueKind::Angle: SetFunction(v.f1, e); break;
@@ -126,19 +124,23 @@ MK_TWEEN_INLINE void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ea
       }
       break;
     }
-    case ValueKind::Custom:
+    case ValueKind::Custom: v.custom->Apply(t, ease); break;  // shapes its own swings
     case ValueKind::None: break;
   }
 }
 
-// Fraction(LoopAt(position)) of a running tween (not at its end), with
+MK_TWEEN_INLINE void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ease) {
+  WriteValue(v, kind, t, kind == ValueKind::Custom ? 0.f : detail::EaseCurve(ease, t), ease);
+}
+
+// Fraction(LoopAt(position)) of a running tween (not at its end; in its
+// first loop too, where it comes to position / duration), with
 // multiplications by the cached 1 / duration in place of the divisions on
 // the common path. Within a hair of a loop's end the exact division decides
 // the loop, so a tween never shows the wrong end of a loop for a frame.
 MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
   const double d = h.duration;
   if (d <= 0) return 1.f;
-  if (position < d) return static_cast<float>(std::min(position * h.rate, 1.0));
   const double q = position * h.rate;
   const auto index = static_cast<int64_t>(q);
   const double within = q - static_cast<double>(index);
@@ -146,12 +148,13 @@ MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
     const Cycle c = LoopAt(h, position, false);
     return Fraction(h, c.index, c.time);
   }
-  const double f = std::clamp((position - static_cast<double>(index) * d) * h.rate, 0.0, 1.0);
+  const double x = (position - static_cast<double>(index) * d) * h.rate;
+  const double f = std::min(1.0, x > 0 ? x : 0.0);  // clamped with min/max, not branches
   // Tweens of different lengths are at different loops, so which way a yoyo
-  // runs is a coin toss to the branch predictor: pick it without a branch.
+  // runs is a coin toss to the branch predictor: pick it without a branch
+  // (|1 - f| is exactly 1 - f here, and |0 - f| exactly f).
   const bool back = h.loopType == LoopType::Yoyo && (index & 1);
-  const double both[2] = {f, 1 - f};
-  return static_cast<float>(both[back]);
+  return static_cast<float>(std::fabs(static_cast<double>(back) - f));
 }
 
 // Reads the start from the getter, if any, and makes a relative end absolute.
@@ -192,6 +195,7 @@ TweenHot& TweenManager::Hot(uint32_t index) { return hot_[hotOf_[index]]; }
 const TweenHot& TweenManager::Hot(uint32_t index) const { return hot_[hotOf_[index]]; }
 
 TweenSlot* TweenManager::Resolve(const Tween& handle) const {
+  ++edits_;  // whoever holds a live tween may change it
   if (handle.serial_ == 0 || handle.slot_ >= pages_.size() * kPageSize) return nullptr;
   TweenSlot& s = Slot(handle.slot_);
   return s.serial == handle.serial_ ? &s : nullptr;
@@ -234,6 +238,7 @@ uint32_t TweenManager::Allocate() {
   hotOf_[index] = static_cast<uint32_t>(hot_.size());
   TweenHot& h = hot_.emplace_back();
   h.slot = index;
+  h.values = &Values(index);
   h.ease = defaultEase;
   return index;
 }
@@ -305,6 +310,7 @@ void TweenManager::DestroyValue(uint32_t index) {
 void TweenManager::Reclaim(uint32_t index) {
   TweenSlot& s = Slot(index);
   if (!s.inUse) return;
+  ++edits_;
   s.inUse = false;
   s.serial = 0;
   for (const SequenceItem& item : s.items)
@@ -326,6 +332,7 @@ void TweenManager::Reclaim(uint32_t index) {
   // slot's next tween gets a fresh record at the end of the array.
   const uint32_t at = hotOf_[index];
   hot_[at].slot = kNoSlot;
+  hot_[at].flags = kDead;
   firstGap_ = std::min<size_t>(firstGap_, at);
   hotOf_[index] = kNoSlot;
   (updating_ ? freedDuringUpdate_ : free_).push_back(index);
@@ -334,6 +341,7 @@ void TweenManager::Reclaim(uint32_t index) {
 void TweenManager::MarkDead(uint32_t index) {
   TweenSlot& s = Slot(index);
   if (!s.inUse) return;
+  ++edits_;
   s.serial = 0;
   Hot(index).flags |= kDead;
   for (const SequenceItem& item : s.items)
@@ -373,18 +381,34 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   // The common frame of a running tween: write the value and nothing else.
   if (h.kind != TweenKind::Value) return;
   const float t = RunningFraction(h, position);
+  WriteRunning(i, Values(index), t, h.value == ValueKind::Custom ? 0.f : detail::EaseCurve(h.ease, t));
+}
+
+MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, TweenValues& values, float t, float e) {
+  TweenHot& h = hot_[i];
+  const uint32_t index = h.slot;
   const ValueKind kind = h.value;
   const Ease ease = h.ease;
   h.flags |= kBusy;
-  TweenValues& values = Values(index);
   // Guard's work written out, so that the compiler keeps this path in one piece.
   try {
-    ApplyValue(values, kind, t, ease);
+    WriteValue(values, kind, t, e, ease);
   } catch (...) {
     Guard(index, []() -> bool { throw; });  // rethrown inside Guard, which logs it and kills the tween
-    return;
+    return true;
   }
   // The setter may have made tweens (moving the array) or controlled this one.
+  TweenHot& after = hot_[i];
+  if (after.flags & (kDead | kHasUpdate | kPendingComplete)) {
+    AfterSetter(i, index);
+    return hot_[i].slot != kNoSlot && hot_[i].Has(kDead);
+  }
+  after.flags &= ~kBusy;
+  return false;
+}
+
+// What a setter asked of its own tween.
+[[gnu::noinline]] void TweenManager::AfterSetter(size_t i, uint32_t index) {
   if (hot_[i].Has(kDead)) return;
   hot_[i].flags &= ~kBusy;
   if (hot_[i].Has(kHasUpdate)) {  // given one by the setter: it fires from this frame on
@@ -401,22 +425,105 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   if (hot_[i].Has(kPendingComplete)) CompleteSlot(index, hot_[i].Has(kPendingCallbacks));
 }
 
-// The hot array streams in by itself, but what its records point to (the
-// target's life token, the value record, the transform) is scattered: ask
-// for it a few tweens ahead so that its cache misses overlap.
-MK_TWEEN_INLINE void TweenManager::Prefetch(size_t i) const {
-  constexpr size_t kValuesAhead = 8, kTargetsAhead = 4;
-  if (i + kValuesAhead < hot_.size()) {
-    const TweenHot& far = hot_[i + kValuesAhead];
-    if (far.slot != kNoSlot) {
-      __builtin_prefetch(&Values(far.slot));
-      if (far.life) __builtin_prefetch(far.life);
-    }
+// One step of the walk at entry `i`, whatever the tween there.
+MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float realDelta) {
+  {
+    const TweenHot& h = hot_[i];
+    if (h.slot == kNoSlot || h.Has(kNested)) return;  // a gap, or moved by its sequence
+    if (!h.Has(kDead)) Advance(i, h.Has(kRealTime) ? realDelta : scaledDelta);
   }
-  if (i + kTargetsAhead < hot_.size()) {
-    const TweenHot& near = hot_[i + kTargetsAhead];
-    if (near.slot != kNoSlot && near.value == ValueKind::Transform)
-      __builtin_prefetch(Values(near.slot).transform.transform);
+  const TweenHot& h = hot_[i];  // Advance may have moved the array
+  if (h.slot != kNoSlot && h.Has(kDead)) Reclaim(h.slot);
+}
+
+// The walk goes a chunk at a time in two passes. The first calls nothing:
+// it finds the tweens whose frame is only a value to write, works out their
+// fractions, and evaluates their eases grouped by ease, so that the
+// branches inside the curves see one curve at a time. The second visits
+// every tween in order and writes; tweens with more to do (starting,
+// ending, callbacks, sequences) take the general path there. Setters and
+// callbacks may change any tween: once one has (edits_ moved), the rest of
+// the chunk is worked out afresh, one tween at a time.
+void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
+  enum : uint8_t { kGeneral, kTimeOnly, kWrite, kWriteTransform };
+  const size_t n = end - begin;
+  uint8_t what[kChunk];
+  uint8_t ease[kChunk];
+  uint8_t eased[kChunk];  // the tweens whose ease is to be evaluated, in order
+  uint8_t order[kChunk];
+  float t[kChunk];
+  float e[kChunk];
+  double elapsed[kChunk];
+  TweenValues* values[kChunk];
+  uint16_t first[kEaseCount + 1] = {};
+  size_t easedCount = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const TweenHot& h = hot_[begin + k];
+    what[k] = kGeneral;
+    // Gaps and sequences carry flags that fail this test too.
+    if ((h.flags & (kStarted | kPaused | kHasUpdate | kNested | kDead | kSequence)) != kStarted) continue;
+    elapsed[k] = h.elapsed + (h.Has(kRealTime) ? realDelta : scaledDelta);
+    const double since = elapsed[k] - h.delay;
+    const double position = since > 0 ? since : 0.0;
+    if (position >= h.FullLength() - kEpsilon) continue;
+    if (h.kind != TweenKind::Value) {
+      what[k] = kTimeOnly;
+      continue;
+    }
+    t[k] = RunningFraction(h, position);
+    values[k] = h.values;
+    __builtin_prefetch(values[k]);
+    if (h.life) __builtin_prefetch(h.life);
+    what[k] = h.value == ValueKind::Transform ? kWriteTransform : kWrite;
+    if (h.value == ValueKind::Custom) continue;  // eases itself
+    ease[k] = static_cast<uint8_t>(std::min<int>(static_cast<int>(h.ease), kEaseCount));
+    ++first[ease[k]];
+    eased[easedCount++] = static_cast<uint8_t>(k);
+  }
+  // The curves one ease after another: in order when the chunk has one
+  // ease (the usual case), else after a counting sort by ease.
+  int eases = 0;
+  for (const uint16_t f : first) eases += f != 0;
+  const uint8_t* byEase = eased;
+  if (eases > 1) {
+    uint16_t sum = 0;
+    for (uint16_t& f : first) sum = static_cast<uint16_t>(sum + std::exchange(f, sum));
+    for (size_t j = 0; j < easedCount; ++j) order[first[ease[eased[j]]]++] = eased[j];
+    byEase = order;
+  }
+  for (size_t j = 0; j < easedCount; ++j) {
+    const uint8_t k = byEase[j];
+    e[k] = detail::EaseCurve(static_cast<Ease>(ease[k]), t[k]);
+  }
+  // By now the value records have arrived: ask for the transforms they name.
+  for (size_t k = 0; k < n; ++k)
+    if (what[k] == kWriteTransform) __builtin_prefetch(values[k]->transform.transform);
+
+  const uint64_t planned = edits_;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = begin + k;
+    if (edits_ != planned) {
+      for (; k < n; ++k) Visit(begin + k, scaledDelta, realDelta);
+      return;
+    }
+    if (what[k] == kGeneral) {
+      Visit(i, scaledDelta, realDelta);
+      continue;
+    }
+    TweenHot& h = hot_[i];
+    if (h.TargetGone()) {  // objects die without telling the tweens
+      const uint32_t index = h.slot;
+      MarkDead(index);
+      Reclaim(index);
+      continue;
+    }
+    h.elapsed = elapsed[k];
+    if (what[k] == kTimeOnly) continue;
+    if (what[k] == kWriteTransform) {  // runs no outside code, so nothing can change under it
+      WriteValue(*values[k], ValueKind::Transform, t[k], e[k], h.ease);
+      continue;
+    }
+    if (WriteRunning(i, *values[k], t[k], e[k])) Reclaim(hot_[i].slot);  // the setter may have moved the array
   }
 }
 
@@ -426,16 +533,8 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
   // walk, so callbacks that look through the array see each tween once.
   // Tweens made during this update (by callbacks) first move in the next one.
   const size_t count = hot_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Prefetch(i);
-    {
-      const TweenHot& h = hot_[i];
-      if (h.slot == kNoSlot || h.Has(kNested)) continue;  // a gap, or moved by its sequence
-      if (!h.Has(kDead)) Advance(i, h.Has(kRealTime) ? realDelta : scaledDelta);
-    }
-    const TweenHot& h = hot_[i];  // Advance may have moved the array
-    if (h.slot != kNoSlot && h.Has(kDead)) Reclaim(h.slot);
-  }
+  for (size_t begin = 0; begin < count; begin += kChunk)
+    RunChunk(begin, std::min(count, begin + kChunk), scaledDelta, realDelta);
   if (firstGap_ < hot_.size()) {
     size_t kept = firstGap_;
     for (size_t i = firstGap_; i < hot_.size(); ++i) {
@@ -610,6 +709,7 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
 
 void TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
   if (Slot(index).serial == 0) return;
+  ++edits_;
   TweenHot& h = Hot(index);
   // Asked from inside the tween's own callbacks: finish that step first.
   if (h.Has(kBusy)) {

@@ -102,7 +102,12 @@ class TweenManager : public EngineModule {
 
   // Moves the root tween at entry `i` of the hot array by `delta`.
   void Advance(size_t i, double delta);
-  void Prefetch(size_t i) const;
+  // Writes the value of the running tween at entry `i` (fraction `t`, eased `e`) and handles what the setter asked.
+  // Returns whether the tween is dead after it.
+  bool WriteRunning(size_t i, detail::TweenValues& values, float t, float e);
+  void AfterSetter(size_t i, uint32_t index);
+  void Visit(size_t i, float scaledDelta, float realDelta);
+  void RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta);
   void Step(uint32_t index, double position);
   void StartValue(uint32_t index);
   void DestroyValue(uint32_t index);
@@ -132,6 +137,9 @@ class TweenManager : public EngineModule {
   // callback of the update never sees a new tween in a slot it just saw end.
   std::vector<uint32_t> freedDuringUpdate_;
   bool updating_ = false;
+  // Counts every change a caller may make to a tween (and every kill), so
+  // the update sees when its plan for the rest of a chunk may be stale.
+  mutable uint64_t edits_ = 0;
 };
 
 }  // namespace mk

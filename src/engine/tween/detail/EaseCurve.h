@@ -29,19 +29,15 @@ inline float Pow(float x) {
   return r;
 }
 
+// The arcs are picked by counting rather than by branches, which the tween
+// update would mispredict half the time.
 inline float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
-  if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) {
-    t -= 1.5f / d;
-    return n * t * t + 0.75f;
-  }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return n * t * t + 0.9375f;
-  }
-  t -= 2.625f / d;
-  return n * t * t + 0.984375f;
+  static constexpr float kArcShift[4] = {0, 1.5f / d, 2.25f / d, 2.625f / d};
+  static constexpr float kArcLift[4] = {0, 0.75f, 0.9375f, 0.984375f};
+  const int arc = (t >= 1 / d) + (t >= 2 / d) + (t >= 2.5f / d);
+  t -= kArcShift[arc];
+  return n * t * t + kArcLift[arc];
 }
 
 // Penner's elastic with amplitude 1, where the phase shift is a quarter period.
@@ -53,9 +49,12 @@ inline float InElastic(float t, float shift, float omega) {
 inline float OutElastic(float t) { return std::exp2(-10 * t) * std::sin((t - kShift) * kOmega) + 1; }
 
 // An InOut curve made of the In curve on the first half and its mirror on the second.
+// Both halves go through one evaluation picked by selects, not a branch.
 template <class F>
 inline float InOut(float t, F in) {
-  return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+  const bool low = t < 0.5f;
+  const float y = in(low ? 2 * t : 2 - 2 * t);
+  return low ? y / 2 : 1 - y / 2;
 }
 
 // 1 - t^2 and 1 - (t-1)^2 factored, which keeps float exact near the ends.

@@ -85,6 +85,7 @@ struct TweenFactory {
     index = manager->Allocate();
     TweenHot& h = manager->Hot(index);
     h.kind = kind;
+    if (kind == TweenKind::Sequence) h.flags |= flag::kSequence;
     h.duration = duration > 0 ? duration : 0.0;  // also turns NaN into 0
     h.rate = h.duration > 0 ? 1 / h.duration : 0.0;
     return true;

@@ -70,14 +70,18 @@ inline constexpr uint16_t kRelative = 1 << 7;
 inline constexpr uint16_t kDead = 1 << 8;        // killed or done; reclaimed when the update reaches it
 inline constexpr uint16_t kNested = 1 << 9;      // inside a sequence, which moves it
 inline constexpr uint16_t kHasUpdate = 1 << 10;  // has an update callback
+inline constexpr uint16_t kSequence = 1 << 11;   // the kind is Sequence (so that one test of the flags tells)
 }  // namespace flag
 
-struct TweenHot {
+union TweenValues;
+
+struct alignas(64) TweenHot {
   double elapsed = 0;   // root tweens: seconds run since creation, delay included
   double duration = 0;  // one loop
   double rate = 0;      // 1 / duration of a value tween or delayed call (set once: only sequences grow)
   // The target's token; the tween ends once its object is gone. Owned by the slot's `life`.
   const LifeToken* life = nullptr;
+  TweenValues* values = nullptr;  // the slot's value record (records never move)
   float delay = 0;
   int32_t loops = 1;
   uint32_t slot = kNoSlot;  // cold slot and value record; kNoSlot: a gap left by a reclaimed tween
@@ -114,6 +118,8 @@ struct TransformValue {
   TransformProperty property;
   int8_t axis;  // 0..2: that coordinate alone (kept in start.x and end.x); -1: all three
 };
+
+static_assert(sizeof(TweenHot) == 64, "a hot record is one cache line");
 
 // The value record of a slot; which member lives is told by the hot record's ValueKind.
 union alignas(64) TweenValues {
