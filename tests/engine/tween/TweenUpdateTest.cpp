@@ -1,0 +1,128 @@
+// What a setter may do while the tweens update: the update works a frame out
+// for many tweens before it writes any of them, so a change a setter makes
+// to a later tween, or to its own, must still show in that very frame.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TweenTestSupport.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+
+namespace mk::test {
+namespace {
+
+// Tween A runs `act` from its setter in frame 30; tween B, made after A, is
+// a linear 0 -> 10 move of an object's x over one second. Where B's x is at
+// the end of frame 30 (4.8333 is where frame 29 left it, 5 where frame 30 puts it).
+struct LaterCase {
+  const char* name;
+  std::function<void(Tween& b, GameObject* target)> act;
+  float x;
+  bool active;
+};
+
+const LaterCase kLaterCases[] = {
+    {"left_alone", [](Tween&, GameObject*) {}, 5.f, true},
+    {"killed", [](Tween& b, GameObject*) { b.Kill(); }, 29.f / 6.f, false},
+    {"paused", [](Tween& b, GameObject*) { b.Pause(); }, 29.f / 6.f, true},
+    {"given_another_ease", [](Tween& b, GameObject*) { b.SetEase(Ease::InQuad); }, 2.5f, true},
+    {"completed", [](Tween& b, GameObject*) { b.Complete(); }, 10.f, false},
+    {"killed_by_target", [](Tween&, GameObject* target) { Tweens::KillTarget(&target->transform()); }, 29.f / 6.f,
+     false},
+};
+
+class LaterTweenTest : public TweenTest, public ::testing::WithParamInterface<LaterCase> {};
+
+TEST_P(LaterTweenTest, ASetterChangesALaterTweenInTheSameFrame) {
+  const LaterCase& c = GetParam();
+  GameObject* go = Create("mover");
+  Tween b;
+  int calls = 0;
+  Tweens::Float(0.f, 1.f, 1.f, [&](float) {
+    if (++calls == 30) c.act(b, go);
+  });
+  // Enough tweens in between that A and B are worked out together but far apart.
+  std::vector<float> others(100);
+  for (float& v : others) Tweens::Float(0.f, 1.f, 1.f, [&v](float n) { v = n; });
+  b = Tweens::LocalMoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
+  Frames(30);
+  EXPECT_NEAR(go->transform().localPosition().x, c.x, 1e-4f);
+  EXPECT_EQ(b.IsActive(), c.active);
+  EXPECT_NEAR(others.back(), 0.75f, 1e-4f) << "the others move on";  // out-quad at half way
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LaterTweenTest, ::testing::ValuesIn(kLaterCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TweenTest, ALaterTweenWhoseTargetASetterDestroysIsNeverWrittenAgain) {
+  GameObject* go = Create("doomed");
+  int calls = 0;
+  Tweens::Float(0.f, 1.f, 1.f, [&](float) {
+    if (++calls == 10) scene().DestroyImmediate(go);  // freed at once: any write after this is a use after free
+  });
+  Tween move = Tweens::LocalMove(go->transform(), glm::vec3(5.f), 1.f);
+  Frames(20);
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_EQ(TweenManager::Current()->ActiveCount(), 1u);
+}
+
+// What a running tween's own setter does to it, in frame 30 of a linear 0 -> 10 over one second.
+struct OwnCase {
+  const char* name;
+  std::function<void(Tween& self, std::function<void()> update)> act;
+  float value;  // after frame 30
+  bool ends;
+  int completes;
+  int updates;  // update callbacks fired by the end of frame 30
+  const char* log;
+};
+
+const OwnCase kOwnCases[] = {
+    {"throws", [](Tween&, auto) { throw std::runtime_error("bad setter"); }, 5.f, true, 0, 0,
+     "[Tween] a callback or setter failed, the tween is killed: bad setter"},
+    {"completes", [](Tween& self, auto) { self.Complete(); }, 10.f, true, 1, 0, nullptr},
+    {"kills", [](Tween& self, auto) { self.Kill(); }, 5.f, true, 0, 0, nullptr},
+    // The callback fires from the frame it was given in, as before the write.
+    {"gives_itself_an_update_callback", [](Tween& self, auto update) { self.OnUpdate(update); }, 5.f, false, 0, 1,
+     nullptr},
+};
+
+class OwnSetterTest : public TweenTest, public ::testing::WithParamInterface<OwnCase> {};
+
+TEST_P(OwnSetterTest, ASetterThatControlsItsOwnTweenIsHeardAfterTheWrite) {
+  const OwnCase& c = GetParam();
+  Tween self;
+  int calls = 0;
+  self = Tweens::Float(0.f, 10.f, 1.f, [&](float v) {
+           value = v;
+           if (++calls == 30) c.act(self, Mark("update"));
+         })
+             .SetEase(Ease::Linear)
+             .OnComplete(Mark("complete"));
+  float other = 0;
+  Tweens::Float(0.f, 1.f, 1.f, [&](float v) { other = v; }).SetEase(Ease::Linear);
+  Frames(30);
+  EXPECT_NEAR(value, c.value, 1e-4f);
+  EXPECT_EQ(self.IsActive(), !c.ends);
+  EXPECT_EQ(Count("complete"), c.completes);
+  EXPECT_EQ(Count("update"), c.updates);
+  if (c.log) {
+    EXPECT_TRUE(logs.Contains(c.log));
+  }
+  EXPECT_NEAR(other, 0.5f, 1e-4f) << "the tween after it moves on";
+  const float after = value;
+  Frames(1);
+  if (c.ends) {
+    EXPECT_EQ(value, after);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Own, OwnSetterTest, ::testing::ValuesIn(kOwnCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace mk::test
