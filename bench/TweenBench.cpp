@@ -2,7 +2,9 @@
 // heap allocations it makes per frame once warmed up (the goal is none).
 // Global operator new is replaced in this executable by a counting one
 // (tests/AllocationCounter.cpp); the counter "allocs_per_frame" is what the
-// timed frames allocated, divided by their number. "ns_per_tween" is the time of one frame over the tweens in it.
+// timed frames allocated, divided by their number. "ns_per_tween" is the time of one frame over the tweens in it;
+// "goal_over_ns" is the goal of 10 ns per tween over it, so 1 or more meets the goal on this machine and
+// run (BM_FloatTweens and BM_TransformMoves at 64k tweens are the ones the goal is for).
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.f / 60.f;
 constexpr int kWarmUpFrames = 120;
+constexpr double kGoalNsPerTween = 10;
 
 // Times `frame` over the benchmark's iterations and reports both counters.
 template <class Frame>
@@ -41,7 +44,9 @@ void Measure(benchmark::State& state, std::int64_t tweens, Frame&& frame) {
   }
   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["ns_per_tween"] = ns / frames / static_cast<double>(tweens);
+  const double perTween = ns / frames / static_cast<double>(tweens);
+  state.counters["ns_per_tween"] = perTween;
+  state.counters["goal_over_ns"] = kGoalNsPerTween / perTween;
   state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
   state.SetItemsProcessed(state.iterations() * tweens);
 }

@@ -37,7 +37,7 @@ constexpr double kEpsilon = 1e-6;
 // A frame that spans more loops of a sequence than this skips the middle ones.
 constexpr int64_t kMaxLoopsPerStep = 64;
 // Tweens worked out together by the update.
-constexpr size_t kChunk = 128;
+constexpr size_t kChunk = 256;
 
 // Shared by all managers, so a handle kept from an engine that is gone never
 // matches a tween of the next one.
@@ -381,18 +381,19 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   // The common frame of a running tween: write the value and nothing else.
   if (h.kind != TweenKind::Value) return;
   const float t = RunningFraction(h, position);
-  WriteRunning(i, Values(index), t, h.value == ValueKind::Custom ? 0.f : detail::EaseCurve(h.ease, t));
-}
-
-MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, TweenValues& values, float t, float e) {
-  TweenHot& h = hot_[i];
-  const uint32_t index = h.slot;
   const ValueKind kind = h.value;
   const Ease ease = h.ease;
+  WriteRunning(i, [&, values = h.values] { ApplyValue(*values, kind, t, ease); });
+}
+
+template <class Write>
+MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, Write&& write) {
+  TweenHot& h = hot_[i];
+  const uint32_t index = h.slot;
   h.flags |= kBusy;
   // Guard's work written out, so that the compiler keeps this path in one piece.
   try {
-    WriteValue(values, kind, t, e, ease);
+    write();
   } catch (...) {
     Guard(index, []() -> bool { throw; });  // rethrown inside Guard, which logs it and kills the tween
     return true;
@@ -445,7 +446,13 @@ MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float real
 // callbacks may change any tween: once one has (edits_ moved), the rest of
 // the chunk is worked out afresh, one tween at a time.
 void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
-  enum : uint8_t { kGeneral, kTimeOnly, kWrite, kWriteTransform };
+  // What the second pass does for each tween: the general path, only count
+  // its time (a delayed call), or write a value of one of these kinds.
+  enum : uint8_t { kGeneral, kTimeOnly, kWriteFloat, kWriteVec2, kWriteVec3, kWriteVec4, kWriteTransform, kWriteCustom };
+  // By ValueKind: None, Float, Vec2, Vec3, Vec4, Angle, Transform, Custom.
+  static constexpr uint8_t kWriteOf[] = {kTimeOnly,  kWriteFloat, kWriteVec2,     kWriteVec3,
+                                         kWriteVec4, kWriteFloat, kWriteTransform, kWriteCustom};
+  const double deltas[2] = {scaledDelta, realDelta};
   const size_t n = end - begin;
   uint8_t what[kChunk];
   uint8_t ease[kChunk];
@@ -457,12 +464,13 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   TweenValues* values[kChunk];
   uint16_t first[kEaseCount + 1] = {};
   size_t easedCount = 0;
+  bool anyTransform = false;
   for (size_t k = 0; k < n; ++k) {
     const TweenHot& h = hot_[begin + k];
     what[k] = kGeneral;
     // Gaps and sequences carry flags that fail this test too.
     if ((h.flags & (kStarted | kPaused | kHasUpdate | kNested | kDead | kSequence)) != kStarted) continue;
-    elapsed[k] = h.elapsed + (h.Has(kRealTime) ? realDelta : scaledDelta);
+    elapsed[k] = h.elapsed + deltas[(h.flags & kRealTime) != 0];
     const double since = elapsed[k] - h.delay;
     const double position = since > 0 ? since : 0.0;
     if (position >= h.FullLength() - kEpsilon) continue;
@@ -474,7 +482,8 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     values[k] = h.values;
     __builtin_prefetch(values[k]);
     if (h.life) __builtin_prefetch(h.life);
-    what[k] = h.value == ValueKind::Transform ? kWriteTransform : kWrite;
+    what[k] = kWriteOf[static_cast<size_t>(h.value)];
+    anyTransform |= h.value == ValueKind::Transform;
     if (h.value == ValueKind::Custom) continue;  // eases itself
     ease[k] = static_cast<uint8_t>(std::min<int>(static_cast<int>(h.ease), kEaseCount));
     ++first[ease[k]];
@@ -496,8 +505,9 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     e[k] = detail::EaseCurve(static_cast<Ease>(ease[k]), t[k]);
   }
   // By now the value records have arrived: ask for the transforms they name.
-  for (size_t k = 0; k < n; ++k)
-    if (what[k] == kWriteTransform) __builtin_prefetch(values[k]->transform.transform);
+  if (anyTransform)
+    for (size_t k = 0; k < n; ++k)
+      if (what[k] == kWriteTransform) __builtin_prefetch(values[k]->transform.transform);
 
   const uint64_t planned = edits_;
   for (size_t k = 0; k < n; ++k) {
@@ -519,11 +529,18 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     }
     h.elapsed = elapsed[k];
     if (what[k] == kTimeOnly) continue;
-    if (what[k] == kWriteTransform) {  // runs no outside code, so nothing can change under it
-      WriteValue(*values[k], ValueKind::Transform, t[k], e[k], h.ease);
-      continue;
+    TweenValues& v = *values[k];
+    bool dead = false;
+    switch (what[k]) {
+      // Runs no outside code, so nothing can change under it.
+      case kWriteTransform: WriteValue(v, ValueKind::Transform, t[k], e[k], Ease::Linear); break;
+      case kWriteFloat: dead = WriteRunning(i, [&] { SetFunction(v.f1, e[k]); }); break;
+      case kWriteVec2: dead = WriteRunning(i, [&] { SetFunction(v.f2, e[k]); }); break;
+      case kWriteVec3: dead = WriteRunning(i, [&] { SetFunction(v.f3, e[k]); }); break;
+      case kWriteVec4: dead = WriteRunning(i, [&] { SetFunction(v.f4, e[k]); }); break;
+      case kWriteCustom: dead = WriteRunning(i, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }); break;
     }
-    if (WriteRunning(i, *values[k], t[k], e[k])) Reclaim(hot_[i].slot);  // the setter may have moved the array
+    if (dead) Reclaim(hot_[i].slot);  // the setter may have moved the array
   }
 }
 

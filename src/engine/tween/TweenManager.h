@@ -103,8 +103,10 @@ class TweenManager : public EngineModule {
   // Moves the root tween at entry `i` of the hot array by `delta`.
   void Advance(size_t i, double delta);
   // Writes the value of the running tween at entry `i` (fraction `t`, eased `e`) and handles what the setter asked.
-  // Returns whether the tween is dead after it.
-  bool WriteRunning(size_t i, detail::TweenValues& values, float t, float e);
+  // Runs `write` (a setter of the running tween at entry `i`) and handles
+  // what the setter asked; returns whether the tween is dead after it.
+  template <class Write>
+  bool WriteRunning(size_t i, Write&& write);
   void AfterSetter(size_t i, uint32_t index);
   void Visit(size_t i, float scaledDelta, float realDelta);
   void RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta);
