@@ -616,7 +616,7 @@ bool TweenManager::Goto(uint32_t index, double position, bool fire, bool finish)
       break;
     case TweenKind::Callback: break;
   }
-  if (fire && s.onUpdate) {
+  if (fire && Hot(index).Has(kHasUpdate)) {
     s.onUpdate();
     if (s.serial == 0) return false;
   }
@@ -686,9 +686,9 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
         }
         continue;
       }
-      if (Slot(item.slot).serial == 0) continue;
+      // A nested tween is reclaimed only with its sequence, so its hot record tells whether it was killed.
       const TweenHot& child = Hot(item.slot);
-      if (child.Has(kComplete)) continue;
+      if (child.Has(kDead) || child.Has(kComplete)) continue;
       if (child.TargetGone()) {
         MarkDead(item.slot);
         continue;
@@ -709,9 +709,8 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
       }
       continue;
     }
-    if (Slot(item.slot).serial == 0) continue;
     TweenHot& child = Hot(item.slot);
-    if (!child.Has(kStarted)) continue;
+    if (child.Has(kDead) || !child.Has(kStarted)) continue;
     if (item.at + item.length < to - kEpsilon) continue;  // wholly before `to`: stays at its end
     if (child.TargetGone()) {
       MarkDead(item.slot);
