@@ -162,6 +162,14 @@ class DirectReader {
         types_(scratch.types),
         tables_(scratch.tables) {}
 
+  std::optional<GameData> Read() {
+    std::optional<GameData> data = Run();
+    work_.records += records_;
+    work_.values += values_;
+    return data;
+  }
+
+ private:
   std::optional<GameData> Run() {
     // Rough shares of a typical save file; only a hint, never a claimed length.
     entries_.reserve(in_.size() / 12 + 8);
@@ -174,7 +182,7 @@ class DirectReader {
     for (;;) {
       uint8_t t = 0;
       if (!U8(t)) return std::nullopt;
-      ++work_.records;
+      ++records_;
       bool ok = false;
       switch (static_cast<RecordType>(t)) {
         case RecordType::MessageEnd: return Finish();
@@ -228,7 +236,7 @@ class DirectReader {
     // The common case first: a string object written in place.
     if (type.binary != BinaryType::Primitive && Left() > 0 && in_[pos_] == uint8_t(RecordType::BinaryObjectString)) {
       ++pos_;
-      ++work_.records;
+      ++records_;
       int32_t id = 0;
       std::string_view text;
       if (!I32(id) || !Lps(text) || !DefineString(id, text)) return false;
@@ -281,9 +289,11 @@ class DirectReader {
     return w.kind == Wire::Reference && AddSlot(w.id, &DirectReader::DefineList<E>, &out);
   }
 
- private:
   std::span<const uint8_t> in_;
   ReadWork& work_;
+  // Counted here and handed to work_ at the end: a counter behind a
+  // reference costs a load and a store per value.
+  size_t records_ = 0, values_ = 0;
   size_t pos_ = 0;
   GameData data_;
   const uint32_t read_;  // this read's stamp on the id cells it writes
@@ -361,7 +371,7 @@ class DirectReader {
     uint8_t t = 0;
     int32_t root = 0, headerId = 0, major = 0, minor = 0;
     if (!U8(t) || t != 0 || !I32(root) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
-    ++work_.records;
+    ++records_;
     return major == 1 && minor == 0 && AddSlot(root, &DirectReader::DefineRoot, &data_);
   }
 
@@ -520,7 +530,7 @@ class DirectReader {
     bool itemsNull = false, hasSize = false;
     int32_t itemsId = 0, size = 0;
     for (uint32_t k = 0; k < m.memberCount; ++k) {
-      ++work_.values;
+      ++values_;
       Wire w;
       if (!ReadWire(types_[m.firstMember + k], false, w)) return false;
       if (int32_t(k) == m.items) {
@@ -583,12 +593,12 @@ class DirectReader {
     while (remaining > 0) {
       uint8_t r = 0;
       if (!U8(r)) return false;
-      ++work_.records;
+      ++records_;
       if (r == uint8_t(RecordType::BinaryLibrary)) {
         if (!Library()) return false;
         continue;
       }
-      ++work_.values;
+      ++values_;
       int32_t count = 1;
       switch (static_cast<RecordType>(r)) {
         case RecordType::ObjectNull: break;
@@ -731,7 +741,7 @@ class DirectReader {
     const uint32_t firstMember = m.firstMember, count = m.memberCount, firstTable = m.firstTable;
     const auto& readers = MemberReaders<R>();
     for (uint32_t k = 0; k < count; ++k) {
-      ++work_.values;
+      ++values_;
       const MemberType type = types_[firstMember + k];
       const int at = tables_[firstTable + k];
       if (at >= 0) {
@@ -800,10 +810,10 @@ class DirectReader {
     if (type.binary == BinaryType::Primitive) return Primitive(type.primitive, w);
     uint8_t r = 0;
     if (!U8(r)) return false;
-    ++work_.records;
+    ++records_;
     while (r == uint8_t(RecordType::BinaryLibrary)) {  // comes before the record that needs it
       if (!Library() || !U8(r)) return false;
-      ++work_.records;
+      ++records_;
     }
     switch (static_cast<RecordType>(r)) {
       case RecordType::ObjectNull: w.kind = Wire::Null; return true;
@@ -914,7 +924,7 @@ class DirectReader {
 std::optional<GameData> ReadGameDataDirect(std::span<const uint8_t> bytes, ReadWork& work) {
   thread_local Scratch scratch;
   scratch.Begin();
-  std::optional<GameData> data = DirectReader(bytes, work, scratch).Run();
+  std::optional<GameData> data = DirectReader(bytes, work, scratch).Read();
   scratch.End();
   return data;
 }
