@@ -219,11 +219,11 @@ void TweenManager::AddPage() {
   pages_.push_back(std::make_unique<Page>());
   const size_t total = pages_.size() * kPageSize;
   // Every slot fits in each list, so none of them grows during an update:
-  // a slot freed in an update is reused only after it, so the hot array
-  // never holds more records than there are slots.
+  // a slot freed in an update is reused only after it, and the gaps left in
+  // the hot array stay under a quarter of it or the number of slots.
   free_.reserve(total);
   freedDuringUpdate_.reserve(total);
-  hot_.reserve(total);
+  hot_.reserve(2 * total);  // gaps wait for a compaction (see Update)
   hotOf_.resize(total, kNoSlot);
   for (uint32_t i = kPageSize; i-- > 0;) free_.push_back(base + i);
 }
@@ -334,6 +334,7 @@ void TweenManager::Reclaim(uint32_t index) {
   hot_[at].slot = kNoSlot;
   hot_[at].flags = kDead;
   firstGap_ = std::min<size_t>(firstGap_, at);
+  ++gaps_;
   hotOf_[index] = kNoSlot;
   (updating_ ? freedDuringUpdate_ : free_).push_back(index);
 }
@@ -448,7 +449,17 @@ MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float real
 void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
   // What the second pass does for each tween: the general path, only count
   // its time (a delayed call), or write a value of one of these kinds.
-  enum : uint8_t { kGeneral, kTimeOnly, kWriteFloat, kWriteVec2, kWriteVec3, kWriteVec4, kWriteTransform, kWriteCustom };
+  enum : uint8_t {
+    kSkip,  // a gap, or a tween its sequence moves
+    kGeneral,
+    kTimeOnly,
+    kWriteFloat,
+    kWriteVec2,
+    kWriteVec3,
+    kWriteVec4,
+    kWriteTransform,
+    kWriteCustom
+  };
   // By ValueKind: None, Float, Vec2, Vec3, Vec4, Angle, Transform, Custom.
   static constexpr uint8_t kWriteOf[] = {kTimeOnly,  kWriteFloat, kWriteVec2,     kWriteVec3,
                                          kWriteVec4, kWriteFloat, kWriteTransform, kWriteCustom};
@@ -467,9 +478,12 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   bool anyTransform = false;
   for (size_t k = 0; k < n; ++k) {
     const TweenHot& h = hot_[begin + k];
-    what[k] = kGeneral;
     // Gaps and sequences carry flags that fail this test too.
-    if ((h.flags & (kStarted | kPaused | kHasUpdate | kNested | kDead | kSequence)) != kStarted) continue;
+    if ((h.flags & (kStarted | kPaused | kHasUpdate | kNested | kDead | kSequence)) != kStarted) {
+      what[k] = h.slot == kNoSlot || h.Has(kNested) ? kSkip : kGeneral;
+      continue;
+    }
+    what[k] = kGeneral;
     elapsed[k] = h.elapsed + deltas[(h.flags & kRealTime) != 0];
     const double since = elapsed[k] - h.delay;
     const double position = since > 0 ? since : 0.0;
@@ -516,8 +530,8 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
       for (; k < n; ++k) Visit(begin + k, scaledDelta, realDelta);
       return;
     }
-    if (what[k] == kGeneral) {
-      Visit(i, scaledDelta, realDelta);
+    if (what[k] <= kGeneral) {
+      if (what[k] == kGeneral) Visit(i, scaledDelta, realDelta);
       continue;
     }
     TweenHot& h = hot_[i];
@@ -552,7 +566,10 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
   const size_t count = hot_.size();
   for (size_t begin = 0; begin < count; begin += kChunk)
     RunChunk(begin, std::min(count, begin + kChunk), scaledDelta, realDelta);
-  if (firstGap_ < hot_.size()) {
+  // A gap costs the walk one test; compacting copies every record after the
+  // first gap, so it waits until a quarter of the array is gaps (or there
+  // are more records than slots), which keeps tweens that come and go cheap.
+  if (gaps_ > 0 && (gaps_ * 4 > hot_.size() || hot_.size() > pages_.size() * kPageSize)) {
     size_t kept = firstGap_;
     for (size_t i = firstGap_; i < hot_.size(); ++i) {
       const uint32_t slot = hot_[i].slot;
@@ -564,8 +581,9 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
       ++kept;
     }
     hot_.resize(kept);
+    firstGap_ = SIZE_MAX;
+    gaps_ = 0;
   }
-  firstGap_ = SIZE_MAX;
   updating_ = false;
   free_.insert(free_.end(), freedDuringUpdate_.begin(), freedDuringUpdate_.end());
   freedDuringUpdate_.clear();
@@ -601,14 +619,14 @@ bool TweenManager::Goto(uint32_t index, double position, bool fire, bool finish)
       if (s.serial == 0) return false;
     }
   }
-  const double full = Hot(index).FullLength();
+  const TweenHot& h = Hot(index);  // held only until outside code runs
+  const double full = h.FullLength();
   const bool done = finish || position >= full - kEpsilon;
   if (done && !finish) position = full;
-  switch (Hot(index).kind) {
+  switch (h.kind) {
     case TweenKind::Value: {
-      const TweenHot& h = Hot(index);
       const Cycle c = LoopAt(h, position, done);
-      ApplyValue(Values(index), h.value, Fraction(h, c.index, c.time), h.ease);
+      ApplyValue(*h.values, h.value, Fraction(h, c.index, c.time), h.ease);
       break;
     }
     case TweenKind::Sequence:

@@ -132,8 +132,9 @@ class TweenManager : public EngineModule {
   std::vector<detail::TweenHot> hot_;
   // Where each slot's hot record is (kNoSlot for a free slot).
   std::vector<uint32_t> hotOf_;
-  // The first gap in hot_, SIZE_MAX when there is none.
+  // The first gap in hot_ (SIZE_MAX when there is none), and how many there are.
   size_t firstGap_ = SIZE_MAX;
+  size_t gaps_ = 0;
   std::vector<uint32_t> free_;
   // Slots reclaimed during an update; reused only after it, so that a
   // callback of the update never sees a new tween in a slot it just saw end.

@@ -70,6 +70,31 @@ TEST_F(TweenTest, ALaterTweenWhoseTargetASetterDestroysIsNeverWrittenAgain) {
   EXPECT_EQ(TweenManager::Current()->ActiveCount(), 1u);
 }
 
+// One tween ending among many leaves a gap in the update's array for a while
+// (it is compacted later); the next tween in its slot must not meet it.
+TEST_F(TweenTest, ASlotReusedWhileTheGapOfItsLastTweenRemainsServesOnlyTheNewTween) {
+  int x = 0, y = 0;
+  std::vector<float> values(10);
+  std::vector<Tween> tweens;
+  for (float& v : values) tweens.push_back(Tweens::Float(0.f, 1.f, 1.f, [&v](float n) { v = n; }).SetTarget(&x));
+  Frames(1);
+  tweens[3].Kill();
+  Frames(1);  // reclaimed: its slot is free, its record a gap
+  float fresh = 0;
+  Tween reused = Tweens::Float(0.f, 1.f, 1.f, [&](float n) { fresh = n; }).SetTarget(&y).SetEase(Ease::Linear);
+  const float killedAt = values[3];
+  Frames(30);
+  EXPECT_EQ(values[3], killedAt);
+  EXPECT_NEAR(fresh, 0.5f, 1e-4f);
+  EXPECT_FALSE(tweens[3].IsActive());
+  EXPECT_TRUE(reused.IsActive());
+  EXPECT_EQ(TweenManager::Current()->ActiveCount(), 10u);
+  EXPECT_EQ(Tweens::KillTarget(&x), 9);
+  EXPECT_TRUE(Tweens::IsTweening(&y));
+  Seconds(1);
+  EXPECT_EQ(fresh, 1.f);
+}
+
 // What a running tween's own setter does to it, in frame 30 of a linear 0 -> 10 over one second.
 struct OwnCase {
   const char* name;
