@@ -85,6 +85,8 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // False from the moment a destroy begins (before its callbacks), as the lookups see it.
+  static bool IsLiveComponent(const Component& c);
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   GameObject* parentObject() const { return parent_; }
 
@@ -94,7 +96,6 @@ class GameObject final : public Object {
   friend class Component;
 
   void Attach(std::unique_ptr<Component> c);
-  static bool IsLiveComponent(const Component& c);
   template <class F>
   void VisitTree(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy()) return;

@@ -54,6 +54,9 @@ class Scene {
   // Cached until the tree changes.
   const std::vector<Component*>& OrderedComponents();
   void MarkDirty() { ++version_; }
+  // Changes whenever an object or component comes, goes or moves in the tree:
+  // what a component looked up on its own or nearby objects holds until then.
+  uint64_t version() const { return version_; }
 
   // Parent links followed by active-state lookups so far: the work a tree
   // change costs (tests check it stays linear in the objects touched).

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/content/Describe.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/detail/UiMath.h"
@@ -15,15 +16,23 @@ void RectTransform::Describe(Fields<RectTransform>& f) {
       .Field("pivot", &RectTransform::pivot);
 }
 
+const RectTransform::Links& RectTransform::links() const {
+  const uint64_t version = gameObject().scene().version();
+  // One being destroyed is gone for the lookups before the tree says so.
+  auto gone = [](const Component* c) { return c && !GameObject::IsLiveComponent(*c); };
+  if (links_.version != version || gone(links_.parent) || gone(links_.canvas)) {
+    GameObject* p = gameObject().parentObject();
+    links_ = {version, p ? p->GetComponent<RectTransform>() : nullptr, gameObject().GetComponent<Canvas>()};
+  }
+  return links_;
+}
+
 bool RectTransform::IsCanvasRoot() const {
-  const Canvas* c = gameObject().GetComponent<Canvas>();
+  const Canvas* c = links().canvas;
   return c && c->isRootCanvas();
 }
 
-RectTransform* RectTransform::parentRect() const {
-  GameObject* p = gameObject().parentObject();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
-}
+RectTransform* RectTransform::parentRect() const { return links().parent; }
 
 Canvas* RectTransform::canvas() const {
   Canvas* found = nullptr;
@@ -33,7 +42,7 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::rect() const {
-  if (const Canvas* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rect();
+  if (const Canvas* c = links().canvas; c && c->isRootCanvas()) return c->rect();
   glm::vec2 parentSize(0.f);
   if (const RectTransform* p = parentRect()) parentSize = p->rect().size();
   glm::vec2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;

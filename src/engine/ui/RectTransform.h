@@ -10,6 +10,7 @@
 // Local space: canvas units, y up, origin at the pivot. Screen space:
 // pixels, origin bottom-left, y up.
 #include <array>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -74,6 +75,15 @@ class RectTransform : public Component {
 
  private:
   bool IsCanvasRoot() const;
+  // The parent's RectTransform and this object's Canvas, looked up again
+  // only after the scene's tree changed (layout asks for them all the time).
+  struct Links {
+    uint64_t version = 0;
+    RectTransform* parent = nullptr;
+    const Canvas* canvas = nullptr;
+  };
+  const Links& links() const;
+  mutable Links links_;
 
   // What the last sync wrote, to tell a direct move of the Transform from
   // a change of the layout fields. Not copied: a copy syncs from its fields.

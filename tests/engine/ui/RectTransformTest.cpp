@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <glm/gtc/constants.hpp>
 
 #include "UiTestSupport.h"
@@ -123,6 +127,36 @@ TEST_F(UiRectTest, TheCanvasRectangleIsCentredAndCanvasSized) {
   // half the canvas plus the panel's extent past its pivot.
   RectTransform* panel = MakeRect("Panel", nullptr, {0, -(0.5f * 1920 + 300 * 0.5f)}, {400, 300});
   EXPECT_NEAR(panel->ScreenCorners()[1].y, 0.f, 0.01f) << "its top edge is at the screen's bottom";
+}
+
+}  // namespace
+}  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+// A stretched element's rectangle comes from whatever parent it has now:
+// after each change of the tree it is measured against the new one.
+TEST_F(UiTest, AStretchedRectangleFollowsItsParentThroughChangesOfTheTree) {
+  RectTransform* wide = MakeRect("Wide", nullptr, {0, 0}, {400, 200});
+  RectTransform* small = MakeRect("Small", nullptr, {0, 0}, {40, 20});
+  RectTransform* child = MakeStretch("Child", &wide->transform());
+  GameObject* plain = Create("Plain", &small->transform());
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"under the wide one", [] {}},
+      {"moved under the small one", [&] { child->transform().SetParent(&small->transform(), false); }},
+      {"moved under a plain object", [&] { child->transform().SetParent(&plain->transform(), false); }},
+      {"its parent given a rectangle", [&] { plain->AddComponent<RectTransform>()->sizeDelta = {10, 10}; }},
+      {"back under the wide one", [&] { child->transform().SetParent(&wide->transform(), false); }},
+      {"the wide one's rectangle destroyed", [&] { scene().Destroy(wide); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    const GameObject* p = child->gameObject().parentObject();
+    const RectTransform* parentRt = p ? p->GetComponent<RectTransform>() : nullptr;
+    EXPECT_EQ(child->parentRect(), parentRt) << name;
+    EXPECT_EQ(child->rect().size(), parentRt ? parentRt->rect().size() : glm::vec2(0.f)) << name;
+  }
 }
 
 }  // namespace
