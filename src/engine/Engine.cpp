@@ -150,6 +150,8 @@ void Engine::Frame(double realDelta) {
   CollectFinishedRoutines();
   scene.inFrame = false;
   scene.FlushDestroyed();
+  // Released templates (levels, prefabs) too, or their memory stays until the engine ends.
+  templates_->FlushDestroyed();
 }
 
 void Engine::RunFrames(uint64_t frames, double stepSeconds) {

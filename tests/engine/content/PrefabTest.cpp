@@ -260,6 +260,9 @@ TEST_F(Content, ACompletionWhoseRequesterIsGoneIsDroppedAndTheTemplateStaysKept)
   ContentLoader::Release("Level_3");
   Frames(1);
   EXPECT_FALSE(keptRef);
+  // Its memory goes with the frame, as the live scene's destroyed objects do: a
+  // long run that loads and releases level after level holds no more than one.
+  EXPECT_TRUE(engine->templates().roots().empty());
   got = nullptr;
   ContentLoader::LoadAsync(*other, "Level_3", [&](GameObject* t) { got = t; });
   ContentLoader::WaitIdle();
