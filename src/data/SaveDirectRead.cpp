@@ -30,6 +30,7 @@
 
 #include "data/detail/RecordMembers.h"
 #include "data/detail/SaveReadPaths.h"
+#include "data/nrbf/Bytes.h"
 #include "engine/Utf8.h"
 
 namespace mk::nrbf {
@@ -207,11 +208,8 @@ class DirectReader {
   // One member of a record, by its C++ type, as the graph mapping reads it.
   bool ReadMember(const MemberType& type, int32_t& out) {
     if (type.binary == BinaryType::Primitive && type.primitive == PrimitiveType::Int32 && Left() >= 4) {
-      uint32_t raw;
-      std::memcpy(&raw, in_.data() + pos_, 4);
-      if constexpr (std::endian::native == std::endian::big) raw = __builtin_bswap32(raw);
+      out = static_cast<int32_t>(LoadLittle32(in_.data() + pos_));
       pos_ += 4;
-      out = static_cast<int32_t>(raw);
       return true;
     }
     Wire w;
@@ -331,19 +329,15 @@ class DirectReader {
   }
 
   uint64_t LittleEndian(size_t n) {
-    uint64_t v = 0;
-    for (size_t k = 0; k < n; ++k) v |= uint64_t(in_[pos_ + k]) << (8 * k);
+    const uint64_t v = LoadLittle(in_.data() + pos_, n);
     pos_ += n;
     return v;
   }
 
   bool I32(int32_t& v) {
     if (Left() < 4) return false;
-    uint32_t raw;
-    std::memcpy(&raw, in_.data() + pos_, 4);
-    if constexpr (std::endian::native == std::endian::big) raw = __builtin_bswap32(raw);
+    v = static_cast<int32_t>(LoadLittle32(in_.data() + pos_));
     pos_ += 4;
-    v = static_cast<int32_t>(raw);
     return true;
   }
 
@@ -453,9 +447,7 @@ class DirectReader {
   // it, and every slot waiting for it must want the same kind of object.
   bool DefineObject(uint8_t t) {
     if (Left() < 4) return false;
-    int32_t id;
-    std::memcpy(&id, in_.data() + pos_, 4);
-    if constexpr (std::endian::native == std::endian::big) id = int32_t(__builtin_bswap32(uint32_t(id)));
+    const int32_t id = static_cast<int32_t>(LoadLittle32(in_.data() + pos_));
     const uint32_t* cell = Cell(id);
     Entry* e = cell ? EntryOf(*cell) : nullptr;
     if (!e || e->state != Entry::Waiting) return false;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "data/nrbf/NrbfReader.h"
+#include "data/nrbf/Bytes.h"
 #include "data/nrbf/IdMap.h"
 
 namespace mk::nrbf {
@@ -161,19 +162,15 @@ class Reader {
   }
 
   uint64_t LittleEndian(size_t n) {
-    uint64_t v = 0;
-    for (size_t k = 0; k < n; ++k) v |= uint64_t(in_[pos_ + k]) << (8 * k);
+    const uint64_t v = LoadLittle(in_.data() + pos_, n);
     pos_ += n;
     return v;
   }
 
   bool I32(int32_t& v) {
     if (!Need(4)) return false;
-    uint32_t raw;
-    std::memcpy(&raw, in_.data() + pos_, 4);
-    if constexpr (std::endian::native == std::endian::big) raw = __builtin_bswap32(raw);
+    v = static_cast<int32_t>(LoadLittle32(in_.data() + pos_));
     pos_ += 4;
-    v = static_cast<int32_t>(raw);
     return true;
   }
 
