@@ -1,8 +1,10 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -148,14 +150,33 @@ MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
     const Cycle c = LoopAt(h, position, false);
     return Fraction(h, c.index, c.time);
   }
-  const double x = (position - static_cast<double>(index) * d) * h.rate;
-  const double f = std::min(1.0, x > 0 ? x : 0.0);  // clamped with min/max, not branches
   // Tweens of different lengths are at different loops, so which way a yoyo
   // runs is a coin toss to the branch predictor: pick it without a branch
-  // (|1 - f| is exactly 1 - f here, and |0 - f| exactly f).
+  // (|1 - w| is exactly 1 - w here, and |0 - w| exactly w, for the
+  // fraction w of the loop, which lies inside (0, 1) on this path).
   const bool back = h.loopType == LoopType::Yoyo && (index & 1);
-  return static_cast<float>(std::fabs(static_cast<double>(back) - f));
+  return static_cast<float>(std::fabs(static_cast<double>(back) - within));
 }
+
+// Eases the tweens `run` names (indexes into `t` and `e`) with one curve,
+// picked once for the run rather than once a tween.
+using EaseRun = void (*)(const uint8_t* run, size_t n, const float* t, float* e);
+
+template <int E>
+void RunEase(const uint8_t* run, size_t n, const float* t, float* e) {
+  for (size_t j = 0; j < n; ++j) {
+    const uint8_t k = run[j];
+    e[k] = detail::EaseCurve(static_cast<Ease>(E), t[k]);
+  }
+}
+
+template <size_t... E>
+constexpr std::array<EaseRun, sizeof...(E)> MakeEaseRuns(std::index_sequence<E...>) {
+  return {&RunEase<static_cast<int>(E)>...};
+}
+
+// One more than the eases: an unknown ease eases linearly.
+constexpr auto kEaseRuns = MakeEaseRuns(std::make_index_sequence<kEaseCount + 1>{});
 
 // Reads the start from the getter, if any, and makes a relative end absolute.
 template <class T>
@@ -507,21 +528,41 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   // ease (the usual case), else after a counting sort by ease.
   int eases = 0;
   for (const uint16_t f : first) eases += f != 0;
-  const uint8_t* byEase = eased;
-  if (eases > 1) {
+  if (eases == 1) {
+    if (easedCount > 0) kEaseRuns[ease[eased[0]]](eased, easedCount, t, e);
+  } else if (eases > 1) {
     uint16_t sum = 0;
     for (uint16_t& f : first) sum = static_cast<uint16_t>(sum + std::exchange(f, sum));
     for (size_t j = 0; j < easedCount; ++j) order[first[ease[eased[j]]]++] = eased[j];
-    byEase = order;
-  }
-  for (size_t j = 0; j < easedCount; ++j) {
-    const uint8_t k = byEase[j];
-    e[k] = detail::EaseCurve(static_cast<Ease>(ease[k]), t[k]);
+    // first[x] is now where the run of ease x ends.
+    uint16_t from = 0;
+    for (size_t x = 0; x < std::size(first); ++x) {
+      if (first[x] != from) kEaseRuns[x](order + from, first[x] - from, t, e);
+      from = first[x];
+    }
   }
   // By now the value records have arrived: ask for the transforms they name.
+  // A chunk of transform writes alone (the commonest) runs no outside code,
+  // so nothing can change under it: no tween, and no target, whose tokens
+  // have arrived too and are read here once.
+  bool ownWritesOnly = anyTransform;
   if (anyTransform)
-    for (size_t k = 0; k < n; ++k)
-      if (what[k] == kWriteTransform) __builtin_prefetch(values[k]->transform.transform);
+    for (size_t k = 0; k < n; ++k) {
+      if (what[k] != kWriteTransform) {
+        ownWritesOnly &= what[k] == kSkip;
+        continue;
+      }
+      if (const LifeToken* life = hot_[begin + k].life; life && !life->target) ownWritesOnly = false;
+      __builtin_prefetch(values[k]->transform.transform);
+    }
+  if (ownWritesOnly) {
+    for (size_t k = 0; k < n; ++k) {
+      if (what[k] != kWriteTransform) continue;
+      hot_[begin + k].elapsed = elapsed[k];
+      WriteValue(*values[k], ValueKind::Transform, t[k], e[k], Ease::Linear);
+    }
+    return;
+  }
 
   const uint64_t planned = edits_;
   for (size_t k = 0; k < n; ++k) {

@@ -70,6 +70,23 @@ TEST_F(TweenTest, ALaterTweenWhoseTargetASetterDestroysIsNeverWrittenAgain) {
   EXPECT_EQ(TweenManager::Current()->ActiveCount(), 1u);
 }
 
+// Moves alone are written without any outside code between them, so the
+// update reads their targets' tokens once, before writing any of them.
+TEST_F(TweenTest, AMoverFreedBetweenFramesAmongOtherMoversIsNeverWrittenAgain) {
+  std::vector<GameObject*> movers;
+  std::vector<Tween> moves;
+  for (int i = 0; i < 3; ++i) {
+    movers.push_back(Create("mover"));
+    moves.push_back(Tweens::LocalMoveX(movers.back()->transform(), 10.f, 1.f).SetEase(Ease::Linear));
+  }
+  Frames(10);
+  scene().DestroyImmediate(movers[1]);  // freed at once: any write after this is a use after free
+  Frames(20);
+  EXPECT_FALSE(moves[1].IsActive());
+  EXPECT_NEAR(movers[2]->transform().localPosition().x, 5.f, 1e-4f) << "the others move on";
+  EXPECT_EQ(TweenManager::Current()->ActiveCount(), 2u);
+}
+
 // One tween ending among many leaves a gap in the update's array for a while
 // (it is compacted later); the next tween in its slot must not meet it.
 TEST_F(TweenTest, ASlotReusedWhileTheGapOfItsLastTweenRemainsServesOnlyTheNewTween) {

@@ -3,7 +3,9 @@
 // them without a call. Float keeps them within a few parts in ten million
 // of the double formulas, which no value on screen can show.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/tween/Ease.h"
@@ -21,6 +23,40 @@ inline constexpr float kShift = static_cast<float>(0.3 / 4);
 inline constexpr float kOmega = static_cast<float>(2 * std::numbers::pi / 0.3);
 inline constexpr float kShiftInOut = static_cast<float>(0.45 / 4);
 inline constexpr float kOmegaInOut = static_cast<float>(2 * std::numbers::pi / 0.45);
+
+// sin, cos and exp2 for the few turns and the range the curves need, inline
+// rather than libm's calls, and the same on every platform: the angle is
+// brought within an eighth of a turn of a multiple of a quarter turn (in
+// double, so that up to a dozen turns lose nothing), then Cephes' float
+// polynomials take it. Within 2e-7 of the exact values over the curves' ranges.
+inline float Circle(float x, int quarter) {  // sin(x) for quarter 0, cos(x) for 1
+  constexpr float kRound = 12582912.f;       // 1.5 * 2^23: adding it rounds to a whole number
+  const float n = (x * 0.636619772f + kRound) - kRound;
+  const auto r = static_cast<float>(static_cast<double>(x) - static_cast<double>(n) * (std::numbers::pi / 2));
+  const float z = r * r;
+  const float s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+  const float c =
+      ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z + 1.f;
+  const int q = static_cast<int>(n) + quarter;
+  const float v = (q & 1) ? c : s;
+  return (q & 2) ? -v : v;
+}
+inline float Sin(float x) { return Circle(x, 0); }
+inline float Cos(float x) { return Circle(x, 1); }
+
+// 2^x for x in [-126, 126]: the whole power in the exponent bits, the rest by its series.
+inline float Exp2(float x) {
+  constexpr float kRound = 12582912.f;
+  const float n = (x + kRound) - kRound;
+  const float f = x - n;  // |f| <= 1/2
+  // The series of e^(f ln 2), with ln(2)^k / k! as the coefficients.
+  const float p =
+      1.f + f * (0.693147181f +
+                 f * (0.240226507f +
+                      f * (0.0555041087f +
+                           f * (0.00961812911f + f * (0.00133335581f + f * (0.000154035304f + f * 1.52527338e-05f))))));
+  return p * std::bit_cast<float>((static_cast<int32_t>(n) + 127) << 23);
+}
 
 template <int N>
 inline float Pow(float x) {
@@ -43,10 +79,10 @@ inline float OutBounce(float t) {
 // Penner's elastic with amplitude 1, where the phase shift is a quarter period.
 inline float InElastic(float t, float shift, float omega) {
   t -= 1;
-  return -std::exp2(10 * t) * std::sin((t - shift) * omega);
+  return -Exp2(10 * t) * Sin((t - shift) * omega);
 }
 
-inline float OutElastic(float t) { return std::exp2(-10 * t) * std::sin((t - kShift) * kOmega) + 1; }
+inline float OutElastic(float t) { return Exp2(-10 * t) * Sin((t - kShift) * kOmega) + 1; }
 
 // An InOut curve made of the In curve on the first half and its mirror on the second.
 // Both halves go through one evaluation picked by selects, not a branch.
@@ -67,9 +103,9 @@ inline float InBack(float t, float s) { return t * t * ((s + 1) * t - s); }
   using namespace ease;
   switch (e) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InSine: return 1 - Cos(t * kHalfPi);
+    case Ease::OutSine: return Sin(t * kHalfPi);
+    case Ease::InOutSine: return -(Cos(kPi * t) - 1) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return t * (2 - t);
     case Ease::InOutQuad: return InOut(t, Pow<2>);
@@ -83,12 +119,12 @@ inline float InBack(float t, float s) { return t * t * ((s + 1) * t - s); }
     case Ease::OutQuint: return 1 - Pow<5>(1 - t);
     case Ease::InOutQuint: return InOut(t, Pow<5>);
     // Expo never quite reaches its ends by formula, so they are pinned.
-    case Ease::InExpo: return t <= 0 ? 0 : std::exp2(10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+    case Ease::InExpo: return t <= 0 ? 0 : Exp2(10 * t - 10);
+    case Ease::OutExpo: return t >= 1 ? 1 : 1 - Exp2(-10 * t);
     case Ease::InOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return InOut(t, [](float x) { return std::exp2(10 * x - 10); });
+      return InOut(t, [](float x) { return Exp2(10 * x - 10); });
     case Ease::InCirc: return InCirc(t);
     case Ease::OutCirc: return std::sqrt(std::max(0.f, t * (2 - t)));
     case Ease::InOutCirc: return InOut(t, InCirc);
