@@ -44,8 +44,11 @@ inline float Circle(float x, int quarter) {  // sin(x) for quarter 0, cos(x) for
 inline float Sin(float x) { return Circle(x, 0); }
 inline float Cos(float x) { return Circle(x, 1); }
 
-// 2^x for x in [-126, 126]: the whole power in the exponent bits, the rest by its series.
+// 2^x for x in [-126, 126]: the whole power in the exponent bits, the rest by
+// its series. Beyond that range (an ease asked far outside 0..1) it saturates
+// rather than build a meaningless exponent.
 inline float Exp2(float x) {
+  x = std::clamp(x, -126.f, 126.f);
   constexpr float kRound = 12582912.f;
   const float n = (x + kRound) - kRound;
   const float f = x - n;  // |f| <= 1/2
