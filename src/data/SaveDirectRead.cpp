@@ -342,6 +342,16 @@ class DirectReader {
   }
 
   // LengthPrefixedString: a 7-bit variable-length byte count, then UTF-8.
+  // The class name (and, for a class of a library, the library's id) that a
+  // member or array element of this type carries; other types carry none.
+  bool SkipClassInfo(BinaryType type) {
+    std::string_view className;
+    int32_t library = 0;
+    if (type == BinaryType::SystemClass) return Lps(className);
+    if (type == BinaryType::Class) return Lps(className) && I32(library);
+    return true;
+  }
+
   bool Lps(std::string_view& s) {
     uint32_t len = 0;
     for (int k = 0;; ++k) {
@@ -559,18 +569,9 @@ class DirectReader {
       int32_t rank = 0;
       if (!I32(id) || !U8(arrayType) || !I32(rank) || !I32(length) || !U8(element)) return false;
       if (arrayType != uint8_t(BinaryArrayType::Single) || rank != 1) return false;
-      std::string_view className;
-      int32_t library = 0;
-      switch (static_cast<BinaryType>(element)) {
-        case BinaryType::Object: break;
-        case BinaryType::SystemClass:
-          if (!Lps(className)) return false;
-          break;
-        case BinaryType::Class:
-          if (!Lps(className) || !I32(library)) return false;
-          break;
-        default: return false;
-      }
+      const auto type = static_cast<BinaryType>(element);
+      if (type != BinaryType::Object && type != BinaryType::SystemClass && type != BinaryType::Class) return false;
+      if (!SkipClassInfo(type)) return false;
     } else {
       return false;
     }
@@ -666,8 +667,6 @@ class DirectReader {
       types_.push_back({static_cast<BinaryType>(b), PrimitiveType::None});
     }
     for (size_t k = firstType; k < types_.size(); ++k) {
-      std::string_view className;
-      int32_t library = 0;
       switch (types_[k].binary) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: {
@@ -677,10 +676,8 @@ class DirectReader {
           break;
         }
         case BinaryType::SystemClass:
-          if (!Lps(className)) return false;
-          break;
         case BinaryType::Class:
-          if (!Lps(className) || !I32(library)) return false;
+          if (!SkipClassInfo(types_[k].binary)) return false;
           break;
         default: break;
       }
