@@ -44,7 +44,10 @@ Tween Tween::SetEase(Ease ease) const {
 }
 
 Tween Tween::SetDelay(float seconds) const {
-  if (auto* h = LiveHot("SetDelay"); h && !h->Has(kStarted)) h->delay = seconds > 0 ? seconds : 0.f;
+  if (auto* h = LiveHot("SetDelay"); h && !h->Has(kStarted)) {
+    h->delay = seconds > 0 ? seconds : 0.f;
+    h->Retime();
+  }
   return *this;
 }
 
@@ -52,6 +55,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
   if (auto* h = LiveHot("SetLoops")) {
     h->loops = loops < 0 ? -1 : std::max(1, loops);
     h->loopType = type;
+    h->Retime();
   }
   return *this;
 }

@@ -34,8 +34,7 @@ using detail::ValueKind;
 namespace {
 
 constexpr uint32_t kPageSize = 256;
-// Frame steps are floats; this absorbs their rounding at loop ends and delays.
-constexpr double kEpsilon = 1e-6;
+constexpr double kEpsilon = detail::kTimeEpsilon;
 // A frame that spans more loops of a sequence than this skips the middle ones.
 constexpr int64_t kMaxLoopsPerStep = 64;
 // Tweens worked out together by the update.
@@ -141,8 +140,7 @@ MK_TWEEN_INLINE void ApplyValue(TweenValues& v, ValueKind kind, float t, Ease ea
 // the common path. Within a hair of a loop's end the exact division decides
 // the loop, so a tween never shows the wrong end of a loop for a frame.
 MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
-  const double d = h.duration;
-  if (d <= 0) return 1.f;
+  // A tween of no length has a rate of 0, and so takes the exact path below.
   const double q = position * h.rate;
   const auto index = static_cast<int64_t>(q);
   const double within = q - static_cast<double>(index);
@@ -158,16 +156,14 @@ MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
   return static_cast<float>(std::fabs(static_cast<double>(back) - within));
 }
 
-// Eases the tweens `run` names (indexes into `t` and `e`) with one curve,
-// picked once for the run rather than once a tween.
-using EaseRun = void (*)(const uint8_t* run, size_t n, const float* t, float* e);
+// Eases `n` fractions laid side by side with one curve, picked once for the
+// run rather than once a tween; the loop has no branch left in it, so the
+// compiler works it a vector at a time.
+using EaseRun = void (*)(const float* t, float* e, size_t n);
 
 template <int E>
-void RunEase(const uint8_t* run, size_t n, const float* t, float* e) {
-  for (size_t j = 0; j < n; ++j) {
-    const uint8_t k = run[j];
-    e[k] = detail::EaseCurve(static_cast<Ease>(E), t[k]);
-  }
+void RunEase(const float* __restrict t, float* __restrict e, size_t n) {
+  for (size_t j = 0; j < n; ++j) e[j] = detail::EaseCurve(static_cast<Ease>(E), t[j]);
 }
 
 template <size_t... E>
@@ -177,6 +173,30 @@ constexpr std::array<EaseRun, sizeof...(E)> MakeEaseRuns(std::index_sequence<E..
 
 // One more than the eases: an unknown ease eases linearly.
 constexpr auto kEaseRuns = MakeEaseRuns(std::make_index_sequence<kEaseCount + 1>{});
+
+// Eases the chunk's tweens `eased` names (`count` of them, with the ease of
+// each in `ease` and how many of each ease in `first`) a run of one ease
+// after another, gathered by a counting sort.
+void RunEasesSorted(uint16_t (&first)[kEaseCount + 1], const uint8_t* ease, const uint8_t* eased, size_t count,
+                    const float* t, float* e) {
+  uint8_t order[kChunk];
+  float sortedT[kChunk];
+  float sortedE[kChunk];
+  uint16_t sum = 0;
+  for (uint16_t& f : first) sum = static_cast<uint16_t>(sum + std::exchange(f, sum));
+  for (size_t j = 0; j < count; ++j) {
+    const uint16_t at = first[ease[eased[j]]]++;
+    order[at] = eased[j];
+    sortedT[at] = t[eased[j]];
+  }
+  // first[x] is now where the run of ease x ends.
+  uint16_t from = 0;
+  for (size_t x = 0; x < std::size(first); ++x) {
+    if (first[x] != from) kEaseRuns[x](sortedT + from, sortedE + from, first[x] - from);
+    from = first[x];
+  }
+  for (size_t j = 0; j < count; ++j) e[order[j]] = sortedE[j];
+}
 
 // Reads the start from the getter, if any, and makes a relative end absolute.
 template <class T>
@@ -410,30 +430,32 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
 
 template <class Write>
 MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, Write&& write) {
-  TweenHot& h = hot_[i];
-  const uint32_t index = h.slot;
-  h.flags |= kBusy;
+  const uint32_t index = hot_[i].slot;
+  const uint64_t before = edits_;
+  // The tween is busy while its setter runs, told by a member rather than a
+  // flag so that the frame only reads the hot record.
+  const uint32_t outer = std::exchange(writing_, index);
   // Guard's work written out, so that the compiler keeps this path in one piece.
   try {
     write();
   } catch (...) {
+    writing_ = outer;
     Guard(index, []() -> bool { throw; });  // rethrown inside Guard, which logs it and kills the tween
     return true;
   }
-  // The setter may have made tweens (moving the array) or controlled this one.
-  TweenHot& after = hot_[i];
-  if (after.flags & (kDead | kHasUpdate | kPendingComplete)) {
+  writing_ = outer;
+  if (edits_ == before) return false;  // the setter asked nothing of any tween
+  // It may have made tweens (moving the array) or controlled this one.
+  if (hot_[i].flags & (kDead | kHasUpdate | kPendingComplete)) {
     AfterSetter(i, index);
     return hot_[i].slot != kNoSlot && hot_[i].Has(kDead);
   }
-  after.flags &= ~kBusy;
   return false;
 }
 
 // What a setter asked of its own tween.
 [[gnu::noinline]] void TweenManager::AfterSetter(size_t i, uint32_t index) {
   if (hot_[i].Has(kDead)) return;
-  hot_[i].flags &= ~kBusy;
   if (hot_[i].Has(kHasUpdate)) {  // given one by the setter: it fires from this frame on
     TweenSlot& s = Slot(index);
     hot_[i].flags |= kBusy;
@@ -489,9 +511,10 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   uint8_t what[kChunk];
   uint8_t ease[kChunk];
   uint8_t eased[kChunk];  // the tweens whose ease is to be evaluated, in order
-  uint8_t order[kChunk];
   float t[kChunk];
   float e[kChunk];
+  float sortedT[kChunk] = {};  // the fractions of a chunk of one ease, side by side
+  float sortedE[kChunk];
   double elapsed[kChunk];
   TweenValues* values[kChunk];
   uint16_t first[kEaseCount + 1] = {};
@@ -499,24 +522,19 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   bool anyTransform = false;
   for (size_t k = 0; k < n; ++k) {
     const TweenHot& h = hot_[begin + k];
-    // Gaps and sequences carry flags that fail this test too.
-    if ((h.flags & (kStarted | kPaused | kHasUpdate | kNested | kDead | kSequence)) != kStarted) {
+    // Gaps, sequences and delayed calls carry flags that fail this test too.
+    if ((h.flags & (kStarted | kPaused | kHasUpdate | kNested | kDead | kValue)) != (kStarted | kValue)) {
       what[k] = h.slot == kNoSlot || h.Has(kNested) ? kSkip : kGeneral;
       continue;
     }
     what[k] = kGeneral;
     elapsed[k] = h.elapsed + deltas[(h.flags & kRealTime) != 0];
+    if (elapsed[k] >= static_cast<double>(h.runsUntil)) continue;
     const double since = elapsed[k] - h.delay;
-    const double position = since > 0 ? since : 0.0;
-    if (position >= h.FullLength() - kEpsilon) continue;
-    if (h.kind != TweenKind::Value) {
-      what[k] = kTimeOnly;
-      continue;
-    }
-    t[k] = RunningFraction(h, position);
+    t[k] = RunningFraction(h, since > 0 ? since : 0.0);
     values[k] = h.values;
     __builtin_prefetch(values[k]);
-    if (h.life) __builtin_prefetch(h.life);
+    __builtin_prefetch(h.life);  // never faults, even on null
     what[k] = kWriteOf[static_cast<size_t>(h.value)];
     anyTransform |= h.value == ValueKind::Transform;
     if (h.value == ValueKind::Custom) continue;  // eases itself
@@ -524,22 +542,17 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     ++first[ease[k]];
     eased[easedCount++] = static_cast<uint8_t>(k);
   }
-  // The curves one ease after another: in order when the chunk has one
-  // ease (the usual case), else after a counting sort by ease.
+  // The curves one ease after another, over the fractions gathered side by
+  // side: in order when the chunk has one ease (the usual case), else by a
+  // counting sort on the ease.
   int eases = 0;
   for (const uint16_t f : first) eases += f != 0;
   if (eases == 1) {
-    if (easedCount > 0) kEaseRuns[ease[eased[0]]](eased, easedCount, t, e);
+    for (size_t j = 0; j < easedCount; ++j) sortedT[j] = t[eased[j]];
+    kEaseRuns[ease[eased[0]]](sortedT, sortedE, easedCount);
+    for (size_t j = 0; j < easedCount; ++j) e[eased[j]] = sortedE[j];
   } else if (eases > 1) {
-    uint16_t sum = 0;
-    for (uint16_t& f : first) sum = static_cast<uint16_t>(sum + std::exchange(f, sum));
-    for (size_t j = 0; j < easedCount; ++j) order[first[ease[eased[j]]]++] = eased[j];
-    // first[x] is now where the run of ease x ends.
-    uint16_t from = 0;
-    for (size_t x = 0; x < std::size(first); ++x) {
-      if (first[x] != from) kEaseRuns[x](order + from, first[x] - from, t, e);
-      from = first[x];
-    }
+    RunEasesSorted(first, ease, eased, easedCount, t, e);
   }
   // By now the value records have arrived: ask for the transforms they name.
   // A chunk of transform writes alone (the commonest) runs no outside code,
@@ -583,8 +596,7 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
       continue;
     }
     h.elapsed = elapsed[k];
-    if (what[k] == kTimeOnly) continue;
-    TweenValues& v = *values[k];
+    TweenValues& v = *values[k];  // a tween of no value (kTimeOnly) writes nothing below
     bool dead = false;
     switch (what[k]) {
       // Runs no outside code, so nothing can change under it.
@@ -786,8 +798,8 @@ void TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
   if (Slot(index).serial == 0) return;
   ++edits_;
   TweenHot& h = Hot(index);
-  // Asked from inside the tween's own callbacks: finish that step first.
-  if (h.Has(kBusy)) {
+  // Asked from inside the tween's own callbacks or setter: finish that step first.
+  if (h.Has(kBusy) || index == writing_) {
     h.flags |= kPendingComplete;
     if (withCallbacks) h.flags |= kPendingCallbacks;
     return;
@@ -841,6 +853,7 @@ bool TweenManager::Adopt(const Sequence& sequence, const Tween& child, double at
   if (atEnd) at = sh.duration;
   at = std::max(0.0, at) + ch.delay;
   ch.delay = 0;
+  ch.Retime();
   ch.elapsed = 0;
   ch.Set(kPaused, false);
   ch.Set(kNested, true);

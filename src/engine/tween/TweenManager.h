@@ -140,6 +140,8 @@ class TweenManager : public EngineModule {
   // callback of the update never sees a new tween in a slot it just saw end.
   std::vector<uint32_t> freedDuringUpdate_;
   bool updating_ = false;
+  // The slot of the tween whose setter the update is running (none: UINT32_MAX).
+  uint32_t writing_ = UINT32_MAX;
   // Counts every change a caller may make to a tween (and every kill), so
   // the update sees when its plan for the rest of a chunk may be stale.
   mutable uint64_t edits_ = 0;

@@ -86,8 +86,10 @@ struct TweenFactory {
     TweenHot& h = manager->Hot(index);
     h.kind = kind;
     if (kind == TweenKind::Sequence) h.flags |= flag::kSequence;
+    if (kind == TweenKind::Value) h.flags |= flag::kValue;
     h.duration = duration > 0 ? duration : 0.0;  // also turns NaN into 0
     h.rate = h.duration > 0 ? 1 / h.duration : 0.0;
+    h.Retime();
     return true;
   }
 };

@@ -9,6 +9,7 @@
 // Slots and value records live on pages that never move, so their
 // addresses hold while callbacks create more tweens; the hot array may
 // move then, so it is always reached by index.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,8 @@ class Transform;
 namespace mk::detail {
 
 inline constexpr uint32_t kNoSlot = UINT32_MAX;
+// Frame steps are floats; this absorbs their rounding at loop ends and delays.
+inline constexpr double kTimeEpsilon = 1e-6;
 
 enum class TweenKind : uint8_t { Value, Sequence, Callback };
 
@@ -71,6 +74,7 @@ inline constexpr uint16_t kDead = 1 << 8;        // killed or done; reclaimed wh
 inline constexpr uint16_t kNested = 1 << 9;      // inside a sequence, which moves it
 inline constexpr uint16_t kHasUpdate = 1 << 10;  // has an update callback
 inline constexpr uint16_t kSequence = 1 << 11;   // the kind is Sequence (so that one test of the flags tells)
+inline constexpr uint16_t kValue = 1 << 12;      // the kind is Value (likewise)
 }  // namespace flag
 
 union TweenValues;
@@ -90,6 +94,10 @@ struct alignas(64) TweenHot {
   ValueKind value = ValueKind::None;
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
+  // Below this elapsed time a started root value tween is between its start
+  // and its end, where a frame only writes its value. Rounded down from the
+  // exact time, so that a frame near the end always takes the exact path.
+  float runsUntil = 0;
 
   bool Has(uint16_t f) const { return (flags & f) != 0; }
   void Set(uint16_t f, bool on) { flags = on ? static_cast<uint16_t>(flags | f) : static_cast<uint16_t>(flags & ~f); }
@@ -98,6 +106,13 @@ struct alignas(64) TweenHot {
   double FullLength() const {
     if (loops < 0) return std::numeric_limits<double>::infinity();
     return duration * loops;
+  }
+  // Works out runsUntil again after the delay, loops or duration changed.
+  void Retime() {
+    const double end = static_cast<double>(delay) + FullLength() - kTimeEpsilon;
+    float f = static_cast<float>(end);
+    if (static_cast<double>(f) > end) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    runsUntil = f;
   }
 };
 
