@@ -175,13 +175,13 @@ constexpr std::array<EaseRun, sizeof...(E)> MakeEaseRuns(std::index_sequence<E..
 constexpr auto kEaseRuns = MakeEaseRuns(std::make_index_sequence<kEaseCount + 1>{});
 
 // Eases the chunk's tweens `eased` names (`count` of them, with the ease of
-// each in `ease` and how many of each ease in `first`) a run of one ease
-// after another, gathered by a counting sort.
-void RunEasesSorted(uint16_t (&first)[kEaseCount + 1], const uint8_t* ease, const uint8_t* eased, size_t count,
-                    const float* t, float* e) {
+// each in `ease`) a run of one ease after another, gathered by a counting sort.
+void RunEasesSorted(const uint8_t* ease, const uint8_t* eased, size_t count, const float* t, float* e) {
   uint8_t order[kChunk];
   float sortedT[kChunk];
   float sortedE[kChunk];
+  uint16_t first[kEaseCount + 1] = {};
+  for (size_t j = 0; j < count; ++j) ++first[ease[eased[j]]];
   uint16_t sum = 0;
   for (uint16_t& f : first) sum = static_cast<uint16_t>(sum + std::exchange(f, sum));
   for (size_t j = 0; j < count; ++j) {
@@ -434,16 +434,16 @@ MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, Write&& write) {
   const uint64_t before = edits_;
   // The tween is busy while its setter runs, told by a member rather than a
   // flag so that the frame only reads the hot record.
-  const uint32_t outer = std::exchange(writing_, index);
+  writing_ = index;
   // Guard's work written out, so that the compiler keeps this path in one piece.
   try {
     write();
   } catch (...) {
-    writing_ = outer;
+    writing_ = kNoSlot;
     Guard(index, []() -> bool { throw; });  // rethrown inside Guard, which logs it and kills the tween
     return true;
   }
-  writing_ = outer;
+  writing_ = kNoSlot;
   if (edits_ == before) return false;  // the setter asked nothing of any tween
   // It may have made tweens (moving the array) or controlled this one.
   if (hot_[i].flags & (kDead | kHasUpdate | kPendingComplete)) {
@@ -517,7 +517,8 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   float sortedE[kChunk];
   double elapsed[kChunk];
   TweenValues* values[kChunk];
-  uint16_t first[kEaseCount + 1] = {};
+  static_assert(kEaseCount + 1 <= 32, "one bit for each ease and one for an unknown ease");
+  uint32_t easesSeen = 0;  // a bit set, rather than counts, keeps the walk free of memory round trips
   size_t easedCount = 0;
   bool anyTransform = false;
   for (size_t k = 0; k < n; ++k) {
@@ -530,8 +531,9 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     what[k] = kGeneral;
     elapsed[k] = h.elapsed + deltas[(h.flags & kRealTime) != 0];
     if (elapsed[k] >= static_cast<double>(h.runsUntil)) continue;
-    const double since = elapsed[k] - h.delay;
-    t[k] = RunningFraction(h, since > 0 ? since : 0.0);
+    // A started tween is at most kEpsilon short of its delay, and so takes
+    // the exact path of RunningFraction, which clamps.
+    t[k] = RunningFraction(h, elapsed[k] - h.delay);
     values[k] = h.values;
     __builtin_prefetch(values[k]);
     __builtin_prefetch(h.life);  // never faults, even on null
@@ -539,20 +541,18 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     anyTransform |= h.value == ValueKind::Transform;
     if (h.value == ValueKind::Custom) continue;  // eases itself
     ease[k] = static_cast<uint8_t>(std::min<int>(static_cast<int>(h.ease), kEaseCount));
-    ++first[ease[k]];
+    easesSeen |= 1u << ease[k];
     eased[easedCount++] = static_cast<uint8_t>(k);
   }
   // The curves one ease after another, over the fractions gathered side by
   // side: in order when the chunk has one ease (the usual case), else by a
   // counting sort on the ease.
-  int eases = 0;
-  for (const uint16_t f : first) eases += f != 0;
-  if (eases == 1) {
+  if (easesSeen != 0 && (easesSeen & (easesSeen - 1)) == 0) {
     for (size_t j = 0; j < easedCount; ++j) sortedT[j] = t[eased[j]];
     kEaseRuns[ease[eased[0]]](sortedT, sortedE, easedCount);
     for (size_t j = 0; j < easedCount; ++j) e[eased[j]] = sortedE[j];
-  } else if (eases > 1) {
-    RunEasesSorted(first, ease, eased, easedCount, t, e);
+  } else if (easesSeen != 0) {
+    RunEasesSorted(ease, eased, easedCount, t, e);
   }
   // By now the value records have arrived: ask for the transforms they name.
   // A chunk of transform writes alone (the commonest) runs no outside code,
@@ -598,14 +598,19 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     h.elapsed = elapsed[k];
     TweenValues& v = *values[k];  // a tween of no value (kTimeOnly) writes nothing below
     bool dead = false;
-    switch (what[k]) {
-      // Runs no outside code, so nothing can change under it.
-      case kWriteTransform: WriteValue(v, ValueKind::Transform, t[k], e[k], Ease::Linear); break;
-      case kWriteFloat: dead = WriteRunning(i, [&] { SetFunction(v.f1, e[k]); }); break;
-      case kWriteVec2: dead = WriteRunning(i, [&] { SetFunction(v.f2, e[k]); }); break;
-      case kWriteVec3: dead = WriteRunning(i, [&] { SetFunction(v.f3, e[k]); }); break;
-      case kWriteVec4: dead = WriteRunning(i, [&] { SetFunction(v.f4, e[k]); }); break;
-      case kWriteCustom: dead = WriteRunning(i, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }); break;
+    // The two commonest kinds first, as tests the branch predictor learns,
+    // rather than as a jump through a table.
+    if (what[k] == kWriteFloat) {
+      dead = WriteRunning(i, [&] { SetFunction(v.f1, e[k]); });
+    } else if (what[k] == kWriteTransform) {
+      WriteValue(v, ValueKind::Transform, t[k], e[k], Ease::Linear);  // runs no outside code
+    } else {
+      switch (what[k]) {
+        case kWriteVec2: dead = WriteRunning(i, [&] { SetFunction(v.f2, e[k]); }); break;
+        case kWriteVec3: dead = WriteRunning(i, [&] { SetFunction(v.f3, e[k]); }); break;
+        case kWriteVec4: dead = WriteRunning(i, [&] { SetFunction(v.f4, e[k]); }); break;
+        case kWriteCustom: dead = WriteRunning(i, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }); break;
+      }
     }
     if (dead) Reclaim(hot_[i].slot);  // the setter may have moved the array
   }
