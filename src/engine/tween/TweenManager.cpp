@@ -152,7 +152,8 @@ MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
   // runs is a coin toss to the branch predictor: pick it without a branch
   // (|1 - w| is exactly 1 - w here, and |0 - w| exactly w, for the
   // fraction w of the loop, which lies inside (0, 1) on this path).
-  const bool back = h.loopType == LoopType::Yoyo && (index & 1);
+  static_assert(static_cast<int>(LoopType::Yoyo) == 1 && static_cast<int>(LoopType::Restart) == 0);
+  const bool back = (index & static_cast<int64_t>(h.loopType)) != 0;
   return static_cast<float>(std::fabs(static_cast<double>(back) - within));
 }
 
@@ -256,6 +257,7 @@ void TweenManager::Reserve(size_t count) {
 }
 
 void TweenManager::AddPage() {
+  ++edits_;  // the hot array may move
   const auto base = static_cast<uint32_t>(pages_.size() * kPageSize);
   pages_.push_back(std::make_unique<Page>());
   const size_t total = pages_.size() * kPageSize;
@@ -425,13 +427,12 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   const float t = RunningFraction(h, position);
   const ValueKind kind = h.value;
   const Ease ease = h.ease;
-  WriteRunning(i, [&, values = h.values] { ApplyValue(*values, kind, t, ease); });
+  WriteRunning(i, [&, values = h.values] { ApplyValue(*values, kind, t, ease); }, edits_);
 }
 
 template <class Write>
-MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, Write&& write) {
+MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, Write&& write, uint64_t before) {
   const uint32_t index = hot_[i].slot;
-  const uint64_t before = edits_;
   // The tween is busy while its setter runs, told by a member rather than a
   // flag so that the frame only reads the hot record.
   writing_ = index;
@@ -528,9 +529,11 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
       what[k] = h.slot == kNoSlot || h.Has(kNested) ? kSkip : kGeneral;
       continue;
     }
-    what[k] = kGeneral;
     elapsed[k] = h.elapsed + deltas[(h.flags & kRealTime) != 0];
-    if (elapsed[k] >= static_cast<double>(h.runsUntil)) continue;
+    if (elapsed[k] >= static_cast<double>(h.runsUntil)) {
+      what[k] = kGeneral;
+      continue;
+    }
     // A started tween is at most kEpsilon short of its delay, and so takes
     // the exact path of RunningFraction, which clamps.
     t[k] = RunningFraction(h, elapsed[k] - h.delay);
@@ -539,7 +542,7 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     __builtin_prefetch(h.life);  // never faults, even on null
     what[k] = kWriteOf[static_cast<size_t>(h.value)];
     anyTransform |= h.value == ValueKind::Transform;
-    if (h.value == ValueKind::Custom) continue;  // eases itself
+    // A custom value eases itself; its eased fraction goes unused.
     ease[k] = static_cast<uint8_t>(std::min<int>(static_cast<int>(h.ease), kEaseCount));
     easesSeen |= 1u << ease[k];
     eased[easedCount++] = static_cast<uint8_t>(k);
@@ -577,43 +580,55 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     return;
   }
 
+  // While no tween is changed (edits_ holds still) the plan holds and the
+  // array has not moved (a new page, which moves it, counts as a change).
   const uint64_t planned = edits_;
+  TweenHot* const chunk = hot_.data() + begin;
   for (size_t k = 0; k < n; ++k) {
-    const size_t i = begin + k;
-    if (edits_ != planned) {
-      for (; k < n; ++k) Visit(begin + k, scaledDelta, realDelta);
-      return;
-    }
-    if (what[k] <= kGeneral) {
-      if (what[k] == kGeneral) Visit(i, scaledDelta, realDelta);
+    const uint8_t w = what[k];
+    if (w <= kGeneral) {
+      if (w == kSkip) continue;
+      Visit(begin + k, scaledDelta, realDelta);
+      if (edits_ != planned) return Replan(begin + k + 1, end, scaledDelta, realDelta);
       continue;
     }
-    TweenHot& h = hot_[i];
+    TweenHot& h = chunk[k];
     if (h.TargetGone()) {  // objects die without telling the tweens
       const uint32_t index = h.slot;
       MarkDead(index);
       Reclaim(index);
-      continue;
+      return Replan(begin + k + 1, end, scaledDelta, realDelta);
     }
     h.elapsed = elapsed[k];
     TweenValues& v = *values[k];  // a tween of no value (kTimeOnly) writes nothing below
     bool dead = false;
     // The two commonest kinds first, as tests the branch predictor learns,
     // rather than as a jump through a table.
-    if (what[k] == kWriteFloat) {
-      dead = WriteRunning(i, [&] { SetFunction(v.f1, e[k]); });
-    } else if (what[k] == kWriteTransform) {
+    if (w == kWriteFloat) {
+      dead = WriteRunning(begin + k, [&] { SetFunction(v.f1, e[k]); }, planned);
+    } else if (w == kWriteTransform) {
       WriteValue(v, ValueKind::Transform, t[k], e[k], Ease::Linear);  // runs no outside code
+      continue;
     } else {
-      switch (what[k]) {
-        case kWriteVec2: dead = WriteRunning(i, [&] { SetFunction(v.f2, e[k]); }); break;
-        case kWriteVec3: dead = WriteRunning(i, [&] { SetFunction(v.f3, e[k]); }); break;
-        case kWriteVec4: dead = WriteRunning(i, [&] { SetFunction(v.f4, e[k]); }); break;
-        case kWriteCustom: dead = WriteRunning(i, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }); break;
+      switch (w) {
+        case kWriteVec2: dead = WriteRunning(begin + k, [&] { SetFunction(v.f2, e[k]); }, planned); break;
+        case kWriteVec3: dead = WriteRunning(begin + k, [&] { SetFunction(v.f3, e[k]); }, planned); break;
+        case kWriteVec4: dead = WriteRunning(begin + k, [&] { SetFunction(v.f4, e[k]); }, planned); break;
+        case kWriteCustom:
+          dead = WriteRunning(begin + k, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }, planned);
+          break;
       }
     }
-    if (dead) Reclaim(hot_[i].slot);  // the setter may have moved the array
+    if (edits_ != planned) {  // the setter asked something of a tween
+      if (dead) Reclaim(hot_[begin + k].slot);  // the setter may have moved the array
+      return Replan(begin + k + 1, end, scaledDelta, realDelta);
+    }
   }
+}
+
+// The rest of a chunk once its plan may be stale: one tween at a time.
+void TweenManager::Replan(size_t from, size_t end, float scaledDelta, float realDelta) {
+  for (size_t i = from; i < end; ++i) Visit(i, scaledDelta, realDelta);
 }
 
 void TweenManager::Update(float scaledDelta, float realDelta) {

@@ -105,11 +105,13 @@ class TweenManager : public EngineModule {
   // Writes the value of the running tween at entry `i` (fraction `t`, eased `e`) and handles what the setter asked.
   // Runs `write` (a setter of the running tween at entry `i`) and handles
   // what the setter asked; returns whether the tween is dead after it.
+  // `before` is edits_ when the update planned the write.
   template <class Write>
-  bool WriteRunning(size_t i, Write&& write);
+  bool WriteRunning(size_t i, Write&& write, uint64_t before);
   void AfterSetter(size_t i, uint32_t index);
   void Visit(size_t i, float scaledDelta, float realDelta);
   void RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta);
+  void Replan(size_t from, size_t end, float scaledDelta, float realDelta);
   void Step(uint32_t index, double position);
   void StartValue(uint32_t index);
   void DestroyValue(uint32_t index);
