@@ -101,6 +101,20 @@ void WriteProperty(const TransformValue& v, glm::vec3 value) {
   }
 }
 
+// A transform's value at eased fraction `e`; `localMove` when it is known to
+// be the local position whole, the commonest by far.
+MK_TWEEN_INLINE void WriteTransform(const TransformValue& tv, bool localMove, float e) {
+  if (localMove) {
+    tv.transform->SetLocalPosition(detail::Lerp(tv.start, tv.end, e));
+  } else if (tv.axis < 0) {
+    WriteProperty(tv, detail::Lerp(tv.start, tv.end, e));
+  } else {
+    glm::vec3 p = ReadProperty(tv);
+    p[tv.axis] = detail::Lerp(tv.start.x, tv.end.x, e);
+    WriteProperty(tv, p);
+  }
+}
+
 template <class T>
 MK_TWEEN_INLINE void SetFunction(FunctionValue<T>& v, float e) {
   v.setter(detail::Lerp(v.start, v.end, e));
@@ -114,17 +128,7 @@ MK_TWEEN_INLINE void WriteValue(TweenValues& v, ValueKind kind, float t, float e
     case ValueKind::Vec2: SetFunction(v.f2, e); break;
     case ValueKind::Vec3: SetFunction(v.f3, e); break;
     case ValueKind::Vec4: SetFunction(v.f4, e); break;
-    case ValueKind::Transform: {
-      const TransformValue& tv = v.transform;
-      if (tv.axis < 0) {
-        WriteProperty(tv, detail::Lerp(tv.start, tv.end, e));
-      } else {
-        glm::vec3 p = ReadProperty(tv);
-        p[tv.axis] = detail::Lerp(tv.start.x, tv.end.x, e);
-        WriteProperty(tv, p);
-      }
-      break;
-    }
+    case ValueKind::Transform: WriteTransform(v.transform, false, e); break;
     case ValueKind::Custom: v.custom->Apply(t, ease); break;  // shapes its own swings
     case ValueKind::None: break;
   }
@@ -324,6 +328,7 @@ void TweenManager::DestroyValue(uint32_t index) {
   TweenHot& h = Hot(index);
   const ValueKind kind = h.value;
   h.value = ValueKind::None;
+  h.write = detail::PlainWrite::Nothing;
   TweenValues& v = Values(index);
   TweenSlot& s = Slot(index);
   switch (kind) {
@@ -493,6 +498,7 @@ MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float real
 void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
   // What the second pass does for each tween: the general path, only count
   // its time (a delayed call), or write a value of one of these kinds.
+  // The writes follow PlainWrite's order, with the transforms last.
   enum : uint8_t {
     kSkip,  // a gap, or a tween its sequence moves
     kGeneral,
@@ -501,12 +507,14 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     kWriteVec2,
     kWriteVec3,
     kWriteVec4,
+    kWriteCustom,
     kWriteTransform,
-    kWriteCustom
+    kWriteLocalMove
   };
-  // By ValueKind: None, Float, Vec2, Vec3, Vec4, Angle, Transform, Custom.
-  static constexpr uint8_t kWriteOf[] = {kTimeOnly,  kWriteFloat, kWriteVec2,     kWriteVec3,
-                                         kWriteVec4, kWriteFloat, kWriteTransform, kWriteCustom};
+  using detail::PlainWrite;
+  static_assert(kTimeOnly + static_cast<int>(PlainWrite::Nothing) == kTimeOnly &&
+                kTimeOnly + static_cast<int>(PlainWrite::Custom) == kWriteCustom &&
+                kTimeOnly + static_cast<int>(PlainWrite::LocalMove) == kWriteLocalMove);
   const double deltas[2] = {scaledDelta, realDelta};
   const size_t n = end - begin;
   uint8_t what[kChunk];
@@ -540,8 +548,8 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     values[k] = h.values;
     __builtin_prefetch(values[k]);
     __builtin_prefetch(h.life);  // never faults, even on null
-    what[k] = kWriteOf[static_cast<size_t>(h.value)];
-    anyTransform |= h.value == ValueKind::Transform;
+    what[k] = static_cast<uint8_t>(kTimeOnly + static_cast<int>(h.write));
+    anyTransform |= what[k] >= kWriteTransform;
     // A custom value eases itself; its eased fraction goes unused.
     ease[k] = static_cast<uint8_t>(std::min<int>(static_cast<int>(h.ease), kEaseCount));
     easesSeen |= 1u << ease[k];
@@ -559,23 +567,29 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   }
   // By now the value records have arrived: ask for the transforms they name.
   // A chunk of transform writes alone (the commonest) runs no outside code,
-  // so nothing can change under it: no tween, and no target, whose tokens
-  // have arrived too and are read here once.
+  // so nothing can change under it but a target found gone.
   bool ownWritesOnly = anyTransform;
   if (anyTransform)
     for (size_t k = 0; k < n; ++k) {
-      if (what[k] != kWriteTransform) {
+      if (what[k] < kWriteTransform) {
         ownWritesOnly &= what[k] == kSkip;
         continue;
       }
-      if (const LifeToken* life = hot_[begin + k].life; life && !life->target) ownWritesOnly = false;
       __builtin_prefetch(values[k]->transform.transform);
     }
+  TweenHot* const chunk = hot_.data() + begin;
   if (ownWritesOnly) {
     for (size_t k = 0; k < n; ++k) {
-      if (what[k] != kWriteTransform) continue;
-      hot_[begin + k].elapsed = elapsed[k];
-      WriteValue(*values[k], ValueKind::Transform, t[k], e[k], Ease::Linear);
+      if (what[k] < kWriteTransform) continue;
+      TweenHot& h = chunk[k];
+      if (h.TargetGone()) {  // objects die without telling the tweens
+        const uint32_t index = h.slot;
+        MarkDead(index);
+        Reclaim(index);
+        return Replan(begin + k + 1, end, scaledDelta, realDelta);
+      }
+      h.elapsed = elapsed[k];
+      WriteTransform(values[k]->transform, what[k] == kWriteLocalMove, e[k]);
     }
     return;
   }
@@ -583,7 +597,6 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
   // While no tween is changed (edits_ holds still) the plan holds and the
   // array has not moved (a new page, which moves it, counts as a change).
   const uint64_t planned = edits_;
-  TweenHot* const chunk = hot_.data() + begin;
   for (size_t k = 0; k < n; ++k) {
     const uint8_t w = what[k];
     if (w <= kGeneral) {
@@ -606,8 +619,8 @@ void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float r
     // rather than as a jump through a table.
     if (w == kWriteFloat) {
       dead = WriteRunning(begin + k, [&] { SetFunction(v.f1, e[k]); }, planned);
-    } else if (w == kWriteTransform) {
-      WriteValue(v, ValueKind::Transform, t[k], e[k], Ease::Linear);  // runs no outside code
+    } else if (w >= kWriteTransform) {
+      WriteTransform(v.transform, w == kWriteLocalMove, e[k]);  // runs no outside code
       continue;
     } else {
       switch (w) {

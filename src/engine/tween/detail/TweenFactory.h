@@ -29,6 +29,7 @@ struct TweenFactory {
     if (!NewSlot(TweenKind::Value, duration, m, index)) return {};
     TweenHot& h = m->Hot(index);
     h.value = angle ? ValueKind::Angle : FunctionKind<T>();
+    h.write = FunctionWrite<T>();
     std::construct_at(&FunctionOf<T>(m->Values(index)), FunctionValue<T>{std::move(setter), from, end});
     std::construct_at(&GetterOf<T>(m->Slot(index).getter), std::move(getter));
     return Tween(index, m->Slot(index).serial);
@@ -41,6 +42,8 @@ struct TweenFactory {
     uint32_t index = 0;
     if (!NewSlot(TweenKind::Value, duration, m, index)) return {};
     m->Hot(index).value = ValueKind::Transform;
+    m->Hot(index).write = property == TransformProperty::LocalPosition && axis < 0 ? PlainWrite::LocalMove
+                                                                                  : PlainWrite::Transform;
     std::construct_at(&m->Values(index).transform,
                       TransformValue{&transform, glm::vec3(0.f), end, property, static_cast<int8_t>(axis)});
     return Tween(index, m->Slot(index).serial);
@@ -55,6 +58,7 @@ struct TweenFactory {
     uint32_t index = 0;
     if (!NewSlot(TweenKind::Value, duration, m, index)) return {};
     m->Hot(index).value = ValueKind::Custom;
+    m->Hot(index).write = PlainWrite::Custom;
     m->Values(index).custom = new (m->Slot(index).storage) V(std::forward<Args>(args)...);
     return Tween(index, m->Slot(index).serial);
   }

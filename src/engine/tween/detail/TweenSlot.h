@@ -37,6 +37,10 @@ inline constexpr double kTimeEpsilon = 1e-6;
 enum class TweenKind : uint8_t { Value, Sequence, Callback };
 
 // How a value tween reads its start and writes its value.
+// What the plain frame of a running value tween writes, told apart when
+// its value part is made so that the update reads one byte for it.
+enum class PlainWrite : uint8_t { Nothing, Float, Vec2, Vec3, Vec4, Custom, Transform, LocalMove };
+
 enum class ValueKind : uint8_t {
   None,  // a sequence or a delayed call
   Float,
@@ -94,6 +98,7 @@ struct alignas(64) TweenHot {
   ValueKind value = ValueKind::None;
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
+  PlainWrite write = PlainWrite::Nothing;
   // Below this elapsed time a started root value tween is between its start
   // and its end, where a frame only writes its value. Rounded down from the
   // exact time, so that a frame near the end always takes the exact path.

@@ -31,6 +31,14 @@ constexpr ValueKind FunctionKind() {
 }
 
 template <class T>
+constexpr PlainWrite FunctionWrite() {
+  if constexpr (std::is_same_v<T, float>) return PlainWrite::Float;
+  if constexpr (std::is_same_v<T, glm::vec2>) return PlainWrite::Vec2;
+  if constexpr (std::is_same_v<T, glm::vec3>) return PlainWrite::Vec3;
+  if constexpr (std::is_same_v<T, glm::vec4>) return PlainWrite::Vec4;
+}
+
+template <class T>
 FunctionValue<T>& FunctionOf(TweenValues& v) {
   if constexpr (std::is_same_v<T, float>) return v.f1;
   if constexpr (std::is_same_v<T, glm::vec2>) return v.f2;
