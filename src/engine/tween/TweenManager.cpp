@@ -64,6 +64,15 @@ struct Cycle {
 // as much as their work.
 #define MK_TWEEN_INLINE [[gnu::always_inline]] inline
 
+// The update's loops are built twice on x86-64, once for processors with
+// AVX2 (x86-64-v3), picked when the game starts: the same values, as no
+// multiply-add is fused, in fewer instructions and wider vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MK_TWEEN_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#else
+#define MK_TWEEN_CLONES
+#endif
+
 MK_TWEEN_INLINE Cycle LoopAt(const TweenHot& s, double position, bool done) {
   const double d = s.duration;
   if (d <= 0) return {done && s.loops > 0 ? s.loops - 1 : 0, 0};
@@ -167,7 +176,7 @@ MK_TWEEN_INLINE float RunningFraction(const TweenHot& h, double position) {
 using EaseRun = void (*)(const float* t, float* e, size_t n);
 
 template <int E>
-void RunEase(const float* __restrict t, float* __restrict e, size_t n) {
+MK_TWEEN_CLONES void RunEase(const float* __restrict t, float* __restrict e, size_t n) {
   for (size_t j = 0; j < n; ++j) e[j] = detail::EaseCurve(static_cast<Ease>(E), t[j]);
 }
 
@@ -181,7 +190,7 @@ constexpr auto kEaseRuns = MakeEaseRuns(std::make_index_sequence<kEaseCount + 1>
 
 // Eases the chunk's tweens `eased` names (`count` of them, with the ease of
 // each in `ease`) a run of one ease after another, gathered by a counting sort.
-void RunEasesSorted(const uint8_t* ease, const uint8_t* eased, size_t count, const float* t, float* e) {
+MK_TWEEN_CLONES void RunEasesSorted(const uint8_t* ease, const uint8_t* eased, size_t count, const float* t, float* e) {
   uint8_t order[kChunk];
   float sortedT[kChunk];
   float sortedE[kChunk];
@@ -495,7 +504,7 @@ MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float real
 // ending, callbacks, sequences) take the general path there. Setters and
 // callbacks may change any tween: once one has (edits_ moved), the rest of
 // the chunk is worked out afresh, one tween at a time.
-void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
+MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
   // What the second pass does for each tween: the general path, only count
   // its time (a delayed call), or write a value of one of these kinds.
   // The writes follow PlainWrite's order, with the transforms last.
