@@ -39,7 +39,7 @@ float Tween::Duration() const {
 }
 
 Tween Tween::SetEase(Ease ease) const {
-  if (auto* h = LiveHot()) h->ease = ease;
+  if (auto* h = LiveHot()) h->ease = detail::KnownEase(ease);
   return *this;
 }
 

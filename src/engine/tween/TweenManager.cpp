@@ -295,7 +295,7 @@ uint32_t TweenManager::Allocate() {
   TweenHot& h = hot_.emplace_back();
   h.slot = index;
   h.values = &Values(index);
-  h.ease = defaultEase;
+  h.ease = detail::KnownEase(defaultEase);
   return index;
 }
 
@@ -441,12 +441,11 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   const float t = RunningFraction(h, position);
   const ValueKind kind = h.value;
   const Ease ease = h.ease;
-  WriteRunning(i, [&, values = h.values] { ApplyValue(*values, kind, t, ease); }, edits_);
+  WriteRunning(i, index, [&, values = h.values] { ApplyValue(*values, kind, t, ease); }, edits_);
 }
 
 template <class Write>
-MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, Write&& write, uint64_t before) {
-  const uint32_t index = hot_[i].slot;
+MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, uint32_t index, Write&& write, uint64_t before) {
   // The tween is busy while its setter runs, told by a member rather than a
   // flag so that the frame only reads the hot record.
   writing_ = index;
@@ -560,7 +559,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     what[k] = static_cast<uint8_t>(kTimeOnly + static_cast<int>(h.write));
     anyTransform |= what[k] >= kWriteTransform;
     // A custom value eases itself; its eased fraction goes unused.
-    ease[k] = static_cast<uint8_t>(std::min<int>(static_cast<int>(h.ease), kEaseCount));
+    ease[k] = static_cast<uint8_t>(h.ease);  // a known ease (see KnownEase)
     easesSeen |= 1u << ease[k];
     eased[easedCount++] = static_cast<uint8_t>(k);
   }
@@ -627,17 +626,17 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     // The two commonest kinds first, as tests the branch predictor learns,
     // rather than as a jump through a table.
     if (w == kWriteFloat) {
-      dead = WriteRunning(begin + k, [&] { SetFunction(v.f1, e[k]); }, planned);
+      dead = WriteRunning(begin + k, h.slot, [&] { SetFunction(v.f1, e[k]); }, planned);
     } else if (w >= kWriteTransform) {
       WriteTransform(v.transform, w == kWriteLocalMove, e[k]);  // runs no outside code
       continue;
     } else {
       switch (w) {
-        case kWriteVec2: dead = WriteRunning(begin + k, [&] { SetFunction(v.f2, e[k]); }, planned); break;
-        case kWriteVec3: dead = WriteRunning(begin + k, [&] { SetFunction(v.f3, e[k]); }, planned); break;
-        case kWriteVec4: dead = WriteRunning(begin + k, [&] { SetFunction(v.f4, e[k]); }, planned); break;
+        case kWriteVec2: dead = WriteRunning(begin + k, h.slot, [&] { SetFunction(v.f2, e[k]); }, planned); break;
+        case kWriteVec3: dead = WriteRunning(begin + k, h.slot, [&] { SetFunction(v.f3, e[k]); }, planned); break;
+        case kWriteVec4: dead = WriteRunning(begin + k, h.slot, [&] { SetFunction(v.f4, e[k]); }, planned); break;
         case kWriteCustom:
-          dead = WriteRunning(begin + k, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }, planned);
+          dead = WriteRunning(begin + k, h.slot, [&, ease = h.ease] { v.custom->Apply(t[k], ease); }, planned);
           break;
       }
     }

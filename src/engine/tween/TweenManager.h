@@ -105,9 +105,9 @@ class TweenManager : public EngineModule {
   // Writes the value of the running tween at entry `i` (fraction `t`, eased `e`) and handles what the setter asked.
   // Runs `write` (a setter of the running tween at entry `i`) and handles
   // what the setter asked; returns whether the tween is dead after it.
-  // `before` is edits_ when the update planned the write.
+  // `index` is the tween's slot, `before` edits_ when the update planned the write.
   template <class Write>
-  bool WriteRunning(size_t i, Write&& write, uint64_t before);
+  bool WriteRunning(size_t i, uint32_t index, Write&& write, uint64_t before);
   void AfterSetter(size_t i, uint32_t index);
   void Visit(size_t i, float scaledDelta, float realDelta);
   void RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta);

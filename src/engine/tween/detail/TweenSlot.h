@@ -83,6 +83,10 @@ inline constexpr uint16_t kValue = 1 << 12;      // the kind is Value (likewise)
 
 union TweenValues;
 
+// An ease outside the known ones eases linearly; kept as Linear, so that the
+// update can index by it unchecked.
+inline Ease KnownEase(Ease e) { return static_cast<int>(e) < kEaseCount ? e : Ease::Linear; }
+
 struct alignas(64) TweenHot {
   double elapsed = 0;   // root tweens: seconds run since creation, delay included
   double duration = 0;  // one loop
