@@ -33,6 +33,12 @@ const LaterCase kLaterCases[] = {
     {"completed", [](Tween& b, GameObject*) { b.Complete(); }, 10.f, false},
     {"killed_by_target", [](Tween&, GameObject* target) { Tweens::KillTarget(&target->transform()); }, 29.f / 6.f,
      false},
+    // More tweens than the pool has free slots, so the update's array moves under it.
+    {"made_a_page_of_tweens",
+     [](Tween&, GameObject*) {
+       for (int i = 0; i < 300; ++i) Tweens::Float(0.f, 1.f, 1.f, [](float) {});
+     },
+     5.f, true},
 };
 
 class LaterTweenTest : public TweenTest, public ::testing::WithParamInterface<LaterCase> {};
@@ -110,6 +116,19 @@ TEST_F(TweenTest, ASlotReusedWhileTheGapOfItsLastTweenRemainsServesOnlyTheNewTwe
   EXPECT_TRUE(Tweens::IsTweening(&y));
   Seconds(1);
   EXPECT_EQ(fresh, 1.f);
+}
+
+// Far past a long delay a tween's end lies between two floats of time; the
+// frame that comes within a hair of the end still ends it, on its end value.
+TEST_F(TweenTest, ATweenFarPastALongDelayEndsOnTheFrameThatReachesItsEnd) {
+  Tween t = TweenValue(10.f, 1.f).SetEase(Ease::Linear).SetDelay(4096.f).OnComplete(Mark("complete"));
+  TweenManager& manager = TweenManager::Of(*engine);
+  manager.Update(4096.5f, 4096.5f);
+  EXPECT_NEAR(value, 5.f, 1e-3f);
+  manager.Update(0.4999995f, 0.4999995f);
+  EXPECT_EQ(value, 10.f);
+  EXPECT_EQ(Count("complete"), 1);
+  EXPECT_FALSE(t.IsActive());
 }
 
 // What a running tween's own setter does to it, in frame 30 of a linear 0 -> 10 over one second.
