@@ -4,6 +4,6 @@ namespace mk {
 
 Object::Object() : life_(std::make_shared<LifeToken>()) { life_->target = this; }
 
-Object::~Object() { life_->target = nullptr; }
+Object::~Object() { life_->Lose(); }
 
 }  // namespace mk

@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything the scene owns (objects and components) and the weak
 // handle that refers to them across frames.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,9 +12,20 @@ namespace mk {
 class Object;
 
 // Shared between an object and every Ref to it; the object clears `target`
-// the moment it is destroyed, so handles read as null from then on.
+// (through Lose) the moment it is destroyed, so handles read as null from then on.
 struct LifeToken {
   Object* target = nullptr;
+
+  // Every token lost is counted, so that code holding many tokens (the
+  // tweens) can tell that none of them was lost without reading them all.
+  void Lose() {
+    target = nullptr;
+    losses.fetch_add(1, std::memory_order_relaxed);
+  }
+  static uint64_t Losses() { return losses.load(std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<uint64_t> losses{0};
 };
 
 class Object {
@@ -28,7 +41,7 @@ class Object {
 
  protected:
   // Called by the owner when the object is destroyed (deferred or not).
-  void Kill() { life_->target = nullptr; }
+  void Kill() { life_->Lose(); }
 
  private:
   std::shared_ptr<LifeToken> life_;

@@ -82,7 +82,10 @@ Tween Tween::SetTarget(const void* key, std::shared_ptr<LifeToken> life) const {
   if (auto* s = Live()) {
     s->key = key;
     s->life = std::move(life);
-    TweenManager::Current()->Hot(slot_).life = s->life.get();
+    TweenManager& m = *TweenManager::Current();
+    m.Hot(slot_).life = s->life.get();
+    // A target gone already was lost before the update last looked.
+    if (s->life && !s->life->target) m.lossesAtStart_ = TweenManager::kLookAtTargets;
   }
   return *this;
 }

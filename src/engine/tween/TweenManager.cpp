@@ -525,6 +525,9 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
                 kTimeOnly + static_cast<int>(PlainWrite::LocalMove) == kWriteLocalMove);
   const double deltas[2] = {scaledDelta, realDelta};
   const size_t n = end - begin;
+  // Whether a target may be gone, as far as this chunk's own writes go: an
+  // earlier chunk's setters or callbacks may have destroyed objects.
+  const bool look = lookAtTargets_ || LifeToken::Losses() != lossesAtStart_;
   uint8_t what[kChunk];
   uint8_t ease[kChunk];
   uint8_t eased[kChunk];  // the tweens whose ease is to be evaluated, in order
@@ -555,7 +558,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     t[k] = RunningFraction(h, elapsed[k] - h.delay);
     values[k] = h.values;
     __builtin_prefetch(values[k]);
-    __builtin_prefetch(h.life);  // never faults, even on null
+    if (look) __builtin_prefetch(h.life);  // never faults, even on null
     what[k] = static_cast<uint8_t>(kTimeOnly + static_cast<int>(h.write));
     anyTransform |= what[k] >= kWriteTransform;
     // A custom value eases itself; its eased fraction goes unused.
@@ -590,7 +593,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     for (size_t k = 0; k < n; ++k) {
       if (what[k] < kWriteTransform) continue;
       TweenHot& h = chunk[k];
-      if (h.TargetGone()) {  // objects die without telling the tweens
+      if (look && h.TargetGone()) {  // objects die without telling the tweens
         const uint32_t index = h.slot;
         MarkDead(index);
         Reclaim(index);
@@ -614,7 +617,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
       continue;
     }
     TweenHot& h = chunk[k];
-    if (h.TargetGone()) {  // objects die without telling the tweens
+    if (h.TargetGone()) {  // setters and callbacks may destroy objects
       const uint32_t index = h.slot;
       MarkDead(index);
       Reclaim(index);
@@ -654,6 +657,11 @@ void TweenManager::Replan(size_t from, size_t end, float scaledDelta, float real
 
 void TweenManager::Update(float scaledDelta, float realDelta) {
   updating_ = true;
+  // A target lost since the last update started (during it, perhaps after
+  // its tween was walked) is found by looking at every tween's this time.
+  const uint64_t losses = LifeToken::Losses();
+  lookAtTargets_ = losses != lossesAtStart_;
+  lossesAtStart_ = losses;
   // Records of tweens that end become gaps rather than moving during the
   // walk, so callbacks that look through the array see each tween once.
   // Tweens made during this update (by callbacks) first move in the next one.

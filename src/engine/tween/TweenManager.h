@@ -142,6 +142,12 @@ class TweenManager : public EngineModule {
   // callback of the update never sees a new tween in a slot it just saw end.
   std::vector<uint32_t> freedDuringUpdate_;
   bool updating_ = false;
+  // How many targets were ever lost when the last update started; while no
+  // more are, no target of a tween can be gone, and the walk reads none.
+  // kLookAtTargets: have the next update look at every one.
+  static constexpr uint64_t kLookAtTargets = UINT64_MAX;
+  uint64_t lossesAtStart_ = kLookAtTargets;
+  bool lookAtTargets_ = true;
   // The slot of the tween whose setter the update is running (none: UINT32_MAX).
   uint32_t writing_ = UINT32_MAX;
   // Counts every change a caller may make to a tween (and every kill), so

@@ -2,6 +2,7 @@
 // for many tweens before it writes any of them, so a change a setter makes
 // to a later tween, or to its own, must still show in that very frame.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,8 +77,47 @@ TEST_F(TweenTest, ALaterTweenWhoseTargetASetterDestroysIsNeverWrittenAgain) {
   EXPECT_EQ(TweenManager::Current()->ActiveCount(), 1u);
 }
 
-// Moves alone are written without any outside code between them, so the
-// update reads their targets' tokens once, before writing any of them.
+// A chunk of moves alone is written without any outside code between them,
+// and its targets are looked at only once some object has been lost: here
+// by a setter earlier in the same frame, then between frames.
+TEST_F(TweenTest, AMoverWhoseTargetASetterLosesInALaterChunkOfMoversIsNeverWrittenAgain) {
+  std::vector<GameObject*> movers;
+  std::vector<Tween> moves;
+  // The target is a token of the test's own, so that the mover stays to be looked at.
+  auto token = std::make_shared<LifeToken>();
+  float xAtLoss = -1;
+  int calls = 0;
+  Tweens::Float(0.f, 1.f, 1.f, [&](float) {
+    if (++calls != 10) return;
+    token->Lose();
+    xAtLoss = movers[290]->transform().localPosition().x;
+  });
+  for (int i = 0; i < 300; ++i) {
+    movers.push_back(Create("mover"));
+    moves.push_back(Tweens::LocalMoveX(movers.back()->transform(), 10.f, 1.f).SetEase(Ease::Linear));
+  }
+  token->target = movers[290];
+  moves[290].SetTarget(token.get(), token);
+  Frames(20);
+  EXPECT_FALSE(moves[290].IsActive());
+  EXPECT_EQ(movers[290]->transform().localPosition().x, xAtLoss);
+  EXPECT_NEAR(movers[299]->transform().localPosition().x, 10.f / 3.f, 1e-4f) << "the others move on";
+}
+
+// Lost frames before a running move was given it, when no update had a reason to look.
+TEST_F(TweenTest, ARunningMoveGivenATargetLostAlreadyIsNeverWrittenAgain) {
+  GameObject* go = Create("mover");
+  Tween move = Tweens::LocalMoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
+  auto token = std::make_shared<LifeToken>();
+  token->Lose();
+  Frames(5);
+  move.SetTarget(token.get(), token);
+  const float x = go->transform().localPosition().x;
+  Frames(5);
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_EQ(go->transform().localPosition().x, x);
+}
+
 TEST_F(TweenTest, AMoverFreedBetweenFramesAmongOtherMoversIsNeverWrittenAgain) {
   std::vector<GameObject*> movers;
   std::vector<Tween> moves;
