@@ -430,10 +430,11 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   h.elapsed += delta;
   if (!h.Has(kStarted) && h.elapsed < h.delay - kEpsilon) return;
   const double position = std::max(0.0, h.elapsed - h.delay);
-  // Starting, ending, sequences and update callbacks take the general path.
-  if ((h.flags & (kStarted | kHasUpdate)) != kStarted || h.kind == TweenKind::Sequence ||
-      position >= h.FullLength() - kEpsilon) {
-    Step(index, position);
+  // Starting, ending and update callbacks take the general path; so do
+  // sequences, but for their commonest frame.
+  const bool plain = (h.flags & (kStarted | kHasUpdate)) == kStarted && position < h.FullLength() - kEpsilon;
+  if (!plain || h.kind == TweenKind::Sequence) {
+    if (!plain || h.kind != TweenKind::Sequence || !SteadySequence(index, position)) Step(index, position);
     return;
   }
   // The common frame of a running tween: write the value and nothing else.
@@ -698,6 +699,30 @@ TweenSlot* TweenManager::Root(size_t i) const {
 }
 
 
+// The frame of a running sequence that stays within the loop it played last
+// frame, forwards in it: Step's work without going through Goto and
+// RunSequence. Returns false, having done nothing, for any other frame.
+bool TweenManager::SteadySequence(uint32_t index, double position) {
+  TweenSlot& s = Slot(index);
+  const TweenHot& h = Hot(index);
+  const double d = h.duration;
+  if (s.fresh || d <= 0) return false;
+  const Cycle to = LoopAt(h, position, false);
+  if (to.index != s.cycle || to.time < s.cycleTime) return false;
+  // Odd loops of a yoyo run the timeline backwards.
+  const bool back = h.loopType == LoopType::Yoyo && (to.index & 1);
+  const double from = back ? d - s.cycleTime : s.cycleTime;
+  const double until = back ? d - to.time : to.time;
+  Hot(index).flags |= kBusy;
+  const bool alive = Guard(index, [&] { return RunSpan(index, from, until, false, true); });
+  if (!alive || s.serial == 0) return true;
+  s.cycleTime = to.time;
+  TweenHot& after = Hot(index);  // callbacks may have moved the array
+  after.flags &= ~kBusy;
+  if (after.Has(kPendingComplete)) CompleteSlot(index, after.Has(kPendingCallbacks));
+  return true;
+}
+
 void TweenManager::Step(uint32_t index, double position) {
   Hot(index).flags |= kBusy;
   const bool alive = Guard(index, [&] { return Goto(index, position, true, false); });
@@ -787,6 +812,19 @@ bool TweenManager::RunSequence(uint32_t index, double position, bool done, bool 
   return true;
 }
 
+// Goto for a nested tween, with its commonest move (a running value tween
+// that stays short of its end and fires nothing) written out: the same values.
+MK_TWEEN_INLINE void TweenManager::MoveChild(uint32_t index, double position, bool fire) {
+  const TweenHot& h = Hot(index);
+  const bool quiet = !fire || !h.Has(kHasUpdate);
+  if ((h.flags & (kStarted | kValue)) == (kStarted | kValue) && quiet && position < h.FullLength() - kEpsilon) {
+    const Cycle c = LoopAt(h, position, false);
+    ApplyValue(*h.values, h.value, Fraction(h, c.index, c.time), h.ease);
+    return;
+  }
+  Goto(index, position, fire, false);
+}
+
 // Plays the timeline of sequence `index` from `from` to `to`. Forwards, each
 // nested tween reached is moved (firing its callbacks) and each callback
 // passed fires; a callback exactly at `from` fires only with `includeFrom`.
@@ -813,7 +851,7 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
         MarkDead(item.slot);
         continue;
       }
-      Goto(item.slot, std::clamp(to - item.at, 0.0, item.length), fire, false);
+      MoveChild(item.slot, std::clamp(to - item.at, 0.0, item.length), fire);
       if (seq.serial == 0) return false;
     }
     return true;
@@ -837,7 +875,7 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
       continue;
     }
     child.flags &= ~kComplete;
-    Goto(item.slot, std::clamp(to - item.at, 0.0, item.length), false, false);
+    MoveChild(item.slot, std::clamp(to - item.at, 0.0, item.length), false);
     if (seq.serial == 0) return false;
   }
   return true;

@@ -113,11 +113,13 @@ class TweenManager : public EngineModule {
   void RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta);
   void Replan(size_t from, size_t end, float scaledDelta, float realDelta);
   void Step(uint32_t index, double position);
+  bool SteadySequence(uint32_t index, double position);
   void StartValue(uint32_t index);
   void DestroyValue(uint32_t index);
   bool Goto(uint32_t index, double position, bool fire, bool finish);
   bool RunSequence(uint32_t index, double position, bool done, bool fire);
   bool RunSpan(uint32_t index, double from, double to, bool includeFrom, bool fire);
+  void MoveChild(uint32_t index, double position, bool fire);
   void CompleteSlot(uint32_t index, bool withCallbacks);
   void KillSlot(uint32_t index, bool complete);
   void MarkDead(uint32_t index);
