@@ -24,7 +24,8 @@ bool Editable(detail::TweenSlot* s, detail::TweenHot* h) {
 void AddCallback(detail::TweenSlot& s, detail::TweenHot& h, double at, std::function<void()> callback) {
   auto place = std::upper_bound(s.items.begin(), s.items.end(), at,
                                 [](double t, const detail::SequenceItem& item) { return t < item.at; });
-  s.items.insert(place, detail::SequenceItem{at, 0, detail::kNoSlot, std::move(callback)});
+  s.items.insert(place, detail::SequenceItem{at, 0, detail::kNoSlot, static_cast<uint32_t>(s.callbacks.size())});
+  s.callbacks.push_back(std::move(callback));
   h.duration = std::max(h.duration, at);
 }
 }  // namespace

@@ -373,6 +373,7 @@ void TweenManager::Reclaim(uint32_t index) {
   for (const SequenceItem& item : s.items)
     if (item.slot != kNoSlot) Reclaim(item.slot);
   s.items.clear();  // keeps its capacity for the slot's next sequence
+  s.callbacks.clear();
   DestroyValue(index);
   s.onStart = nullptr;
   s.onUpdate = nullptr;
@@ -838,8 +839,8 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
       if (item.at > to + kEpsilon) break;
       if (item.slot == kNoSlot) {
         const bool reached = item.at > from + kEpsilon || (includeFrom && item.at >= from - kEpsilon);
-        if (fire && reached && item.callback) {
-          item.callback();
+        if (fire && reached && seq.callbacks[item.callback]) {
+          seq.callbacks[item.callback]();
           if (seq.serial == 0) return false;
         }
         continue;
@@ -861,8 +862,8 @@ bool TweenManager::RunSpan(uint32_t index, double from, double to, bool includeF
     if (item.at > from + kEpsilon) continue;
     if (item.slot == kNoSlot) {
       const bool reached = item.at < from - kEpsilon && item.at >= to - kEpsilon;
-      if (fire && reached && item.callback) {
-        item.callback();
+      if (fire && reached && seq.callbacks[item.callback]) {
+        seq.callbacks[item.callback]();
         if (seq.serial == 0) return false;
       }
       continue;
@@ -950,7 +951,7 @@ bool TweenManager::Adopt(const Sequence& sequence, const Tween& child, double at
   seq->lastInsert = at;
   auto place = std::upper_bound(seq->items.begin(), seq->items.end(), at,
                                 [](double t, const SequenceItem& item) { return t < item.at; });
-  seq->items.insert(place, SequenceItem{at, length, child.slot_, nullptr});
+  seq->items.insert(place, SequenceItem{at, length, child.slot_, kNoSlot});
   return true;
 }
 

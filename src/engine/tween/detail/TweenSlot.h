@@ -168,11 +168,13 @@ union TweenGetter {
   std::function<glm::vec4()> f4;
 };
 
+// Small, so that a sequence's frame reads few lines of its timeline; the
+// callbacks it names sit beside it.
 struct SequenceItem {
-  double at = 0;            // start on the sequence's timeline
-  double length = 0;        // all loops of the nested tween; 0 for a callback
-  uint32_t slot = kNoSlot;  // the nested tween, or kNoSlot for a callback
-  std::function<void()> callback;
+  double at = 0;                // start on the sequence's timeline
+  double length = 0;            // all loops of the nested tween; 0 for a callback
+  uint32_t slot = kNoSlot;      // the nested tween, or kNoSlot for a callback
+  uint32_t callback = kNoSlot;  // a callback's place in the slot's callbacks
 };
 
 struct TweenSlot {
@@ -193,6 +195,7 @@ struct TweenSlot {
   double cycleTime = 0;
   // Sequence timeline, sorted by start; kept when the slot is reused.
   std::vector<SequenceItem> items;
+  std::vector<std::function<void()>> callbacks;
   double lastInsert = 0;
   TweenGetter getter;
   // A Custom value part, built in place.
