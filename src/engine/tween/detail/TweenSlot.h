@@ -177,26 +177,27 @@ struct SequenceItem {
   uint32_t callback = kNoSlot;  // a callback's place in the slot's callbacks
 };
 
-struct TweenSlot {
+struct alignas(64) TweenSlot {
   TweenSlot() = default;
   TweenSlot(const TweenSlot&) = delete;
   TweenSlot& operator=(const TweenSlot&) = delete;
 
+  // What a sequence's frame reads comes first, within one cache line.
   uint64_t serial = 0;  // 0 once killed or free: handles to the slot are inert
   uint32_t parent = kNoSlot;  // owning sequence
   bool inUse = false;         // holds a tween, perhaps killed and not yet reclaimed
   bool fresh = true;  // sequence: nothing played yet, so time 0 counts as reached
   bool hasId = false;
-  std::shared_ptr<LifeToken> life;
-  std::function<void()> onStart, onUpdate, onComplete;
-  const void* key = nullptr;
-  uint64_t id = 0;
   int64_t cycle = 0;  // sequence: loop and time within it last played
   double cycleTime = 0;
   // Sequence timeline, sorted by start; kept when the slot is reused.
   std::vector<SequenceItem> items;
   std::vector<std::function<void()>> callbacks;
   double lastInsert = 0;
+  std::shared_ptr<LifeToken> life;
+  std::function<void()> onStart, onUpdate, onComplete;
+  const void* key = nullptr;
+  uint64_t id = 0;
   TweenGetter getter;
   // A Custom value part, built in place.
   alignas(std::max_align_t) unsigned char storage[kValueBytes];
