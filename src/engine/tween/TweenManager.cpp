@@ -188,20 +188,22 @@ constexpr std::array<EaseRun, sizeof...(E)> MakeEaseRuns(std::index_sequence<E..
 // One more than the eases: an unknown ease eases linearly.
 constexpr auto kEaseRuns = MakeEaseRuns(std::make_index_sequence<kEaseCount + 1>{});
 
-// Eases the chunk's tweens `eased` names (`count` of them, with the ease of
-// each in `ease`) a run of one ease after another, gathered by a counting sort.
-MK_TWEEN_CLONES void RunEasesSorted(const uint8_t* ease, const uint8_t* eased, size_t count, const float* t, float* e) {
+// Eases the chunk's tweens `eased` names (`count` of them, with the ease and
+// the fraction of each at the same place in `ease` and `t`) a run of one
+// ease after another, gathered by a counting sort; writes e by chunk place.
+MK_TWEEN_CLONES void RunEasesSorted(const uint8_t* ease, const uint8_t* eased, size_t count, const float* t,
+                                    float* e) {
   uint8_t order[kChunk];
   float sortedT[kChunk];
   float sortedE[kChunk];
   uint16_t first[kEaseCount + 1] = {};
-  for (size_t j = 0; j < count; ++j) ++first[ease[eased[j]]];
+  for (size_t j = 0; j < count; ++j) ++first[ease[j]];
   uint16_t sum = 0;
   for (uint16_t& f : first) sum = static_cast<uint16_t>(sum + std::exchange(f, sum));
   for (size_t j = 0; j < count; ++j) {
-    const uint16_t at = first[ease[eased[j]]]++;
+    const uint16_t at = first[ease[j]]++;
     order[at] = eased[j];
-    sortedT[at] = t[eased[j]];
+    sortedT[at] = t[j];
   }
   // first[x] is now where the run of ease x ends.
   uint16_t from = 0;
@@ -531,11 +533,11 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
   // earlier chunk's setters or callbacks may have destroyed objects.
   const bool look = lookAtTargets_ || LifeToken::Losses() != lossesAtStart_;
   uint8_t what[kChunk];
-  uint8_t ease[kChunk];
+  uint8_t ease[kChunk];    // of each tween `eased` names, in the same order
   uint8_t eased[kChunk];  // the tweens whose ease is to be evaluated, in order
   float t[kChunk];
   float e[kChunk];
-  float sortedT[kChunk] = {};  // the fractions of a chunk of one ease, side by side
+  float easedT[kChunk] = {};  // the fractions of the tweens `eased` names, side by side
   float sortedE[kChunk];
   double elapsed[kChunk];
   TweenValues* values[kChunk];
@@ -564,19 +566,19 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     what[k] = static_cast<uint8_t>(kTimeOnly + static_cast<int>(h.write));
     anyTransform |= what[k] >= kWriteTransform;
     // A custom value eases itself; its eased fraction goes unused.
-    ease[k] = static_cast<uint8_t>(h.ease);  // a known ease (see KnownEase)
-    easesSeen |= 1u << ease[k];
+    ease[easedCount] = static_cast<uint8_t>(h.ease);  // a known ease (see KnownEase)
+    easesSeen |= 1u << ease[easedCount];
+    easedT[easedCount] = t[k];
     eased[easedCount++] = static_cast<uint8_t>(k);
   }
   // The curves one ease after another, over the fractions gathered side by
   // side: in order when the chunk has one ease (the usual case), else by a
   // counting sort on the ease.
   if (easesSeen != 0 && (easesSeen & (easesSeen - 1)) == 0) {
-    for (size_t j = 0; j < easedCount; ++j) sortedT[j] = t[eased[j]];
-    kEaseRuns[ease[eased[0]]](sortedT, sortedE, easedCount);
+    kEaseRuns[ease[0]](easedT, sortedE, easedCount);
     for (size_t j = 0; j < easedCount; ++j) e[eased[j]] = sortedE[j];
   } else if (easesSeen != 0) {
-    RunEasesSorted(ease, eased, easedCount, t, e);
+    RunEasesSorted(ease, eased, easedCount, easedT, e);
   }
   // By now the value records have arrived: ask for the transforms they name.
   // A chunk of transform writes alone (the commonest) runs no outside code,
