@@ -366,10 +366,11 @@ void TweenManager::DestroyValue(uint32_t index) {
   }
 }
 
+// Not an edit: only the tween the walk is at, and the tweens nested in it,
+// are reclaimed, and the plan for the others holds none of them.
 void TweenManager::Reclaim(uint32_t index) {
   TweenSlot& s = Slot(index);
   if (!s.inUse) return;
-  ++edits_;
   s.inUse = false;
   s.serial = 0;
   for (const SequenceItem& item : s.items)
@@ -399,14 +400,14 @@ void TweenManager::Reclaim(uint32_t index) {
   (updating_ ? freedDuringUpdate_ : free_).push_back(index);
 }
 
-void TweenManager::MarkDead(uint32_t index) {
+void TweenManager::MarkDead(uint32_t index, bool edit) {
   TweenSlot& s = Slot(index);
   if (!s.inUse) return;
-  ++edits_;
+  if (edit) ++edits_;
   s.serial = 0;
   Hot(index).flags |= kDead;
   for (const SequenceItem& item : s.items)
-    if (item.slot != kNoSlot) MarkDead(item.slot);
+    if (item.slot != kNoSlot) MarkDead(item.slot, edit);
 }
 
 template <class F>
@@ -426,7 +427,7 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
   TweenHot& h = hot_[i];
   const uint32_t index = h.slot;
   if (h.TargetGone()) {
-    MarkDead(index);
+    MarkDead(index, false);  // its own end: the plan for the others holds
     return;
   }
   if (h.Has(kPaused)) return;
@@ -623,9 +624,10 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     TweenHot& h = chunk[k];
     if (h.TargetGone()) {  // setters and callbacks may destroy objects
       const uint32_t index = h.slot;
-      MarkDead(index);
-      Reclaim(index);
-      return Replan(begin + k + 1, end, scaledDelta, realDelta);
+      MarkDead(index, false);
+      Reclaim(index);  // whatever its callbacks held going may change tweens
+      if (edits_ != planned) return Replan(begin + k + 1, end, scaledDelta, realDelta);
+      continue;
     }
     h.elapsed = elapsed[k];
     TweenValues& v = *values[k];  // a tween of no value (kTimeOnly) writes nothing below
@@ -733,7 +735,7 @@ void TweenManager::Step(uint32_t index, double position) {
   TweenHot& h = Hot(index);
   h.flags &= ~kBusy;
   if (h.Has(kComplete)) {
-    MarkDead(index);
+    MarkDead(index, false);  // its own end: the plan for the others holds
     return;
   }
   if (h.Has(kPendingComplete)) CompleteSlot(index, h.Has(kPendingCallbacks));

@@ -122,7 +122,9 @@ class TweenManager : public EngineModule {
   void MoveChild(uint32_t index, double position, bool fire);
   void CompleteSlot(uint32_t index, bool withCallbacks);
   void KillSlot(uint32_t index, bool complete);
-  void MarkDead(uint32_t index);
+  // `edit`: counts as a change the update's plan must hear of (not for the
+  // tween the walk is at ending by itself).
+  void MarkDead(uint32_t index, bool edit = true);
   void Reclaim(uint32_t index);
   // Runs one step of a tween's life, logging and killing it if something throws.
   template <class F>

@@ -62,6 +62,21 @@ TEST_P(LaterTweenTest, ASetterChangesALaterTweenInTheSameFrame) {
   EXPECT_NEAR(others.back(), 0.75f, 1e-4f) << "the others move on";  // out-quad at half way
 }
 
+// The same changes made by a tween that ends in frame 30, from its completion callback.
+TEST_P(LaterTweenTest, ACompletionCallbackChangesALaterTweenInTheSameFrame) {
+  const LaterCase& c = GetParam();
+  GameObject* go = Create("mover");
+  Tween b;
+  Tweens::Float(0.f, 1.f, 0.5f, [](float) {}).OnComplete([&] { c.act(b, go); });
+  std::vector<float> others(100);
+  for (float& v : others) Tweens::Float(0.f, 1.f, 1.f, [&v](float n) { v = n; });
+  b = Tweens::LocalMoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
+  Frames(30);
+  EXPECT_NEAR(go->transform().localPosition().x, c.x, 1e-4f);
+  EXPECT_EQ(b.IsActive(), c.active);
+  EXPECT_NEAR(others.back(), 0.75f, 1e-4f) << "the others move on";
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, LaterTweenTest, ::testing::ValuesIn(kLaterCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
