@@ -61,7 +61,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 }
 
 Tween Tween::SetRealTime(bool realTime) const {
-  if (auto* h = LiveHot()) h->Set(kRealTime, realTime);
+  if (LiveHot()) TweenManager::Current()->SetTimeFlag(slot_, kRealTime, realTime);
   return *this;
 }
 
@@ -125,11 +125,11 @@ void Tween::Complete(bool withCallbacks) const {
 }
 
 void Tween::Pause() const {
-  if (auto* h = LiveHot("Pause")) h->Set(kPaused, true);
+  if (LiveHot("Pause")) TweenManager::Current()->SetTimeFlag(slot_, kPaused, true);
 }
 
 void Tween::Play() const {
-  if (auto* h = LiveHot("Play")) h->Set(kPaused, false);
+  if (LiveHot("Play")) TweenManager::Current()->SetTimeFlag(slot_, kPaused, false);
 }
 
 }  // namespace mk

@@ -295,6 +295,7 @@ uint32_t TweenManager::Allocate() {
   s.inUse = true;
   hotOf_[index] = static_cast<uint32_t>(hot_.size());
   TweenHot& h = hot_.emplace_back();
+  h.base = Now(h, hot_.size() - 1);  // made now: no time run yet
   h.slot = index;
   h.values = &Values(index);
   h.ease = detail::KnownEase(defaultEase);
@@ -423,7 +424,7 @@ bool TweenManager::Guard(uint32_t index, F&& f) {
   return false;
 }
 
-MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
+MK_TWEEN_INLINE void TweenManager::Advance(size_t i) {
   TweenHot& h = hot_[i];
   const uint32_t index = h.slot;
   if (h.TargetGone()) {
@@ -431,9 +432,9 @@ MK_TWEEN_INLINE void TweenManager::Advance(size_t i, double delta) {
     return;
   }
   if (h.Has(kPaused)) return;
-  h.elapsed += delta;
-  if (!h.Has(kStarted) && h.elapsed < h.delay - kEpsilon) return;
-  const double position = std::max(0.0, h.elapsed - h.delay);
+  const double elapsed = now_[h.Has(kRealTime)] - h.base;
+  if (!h.Has(kStarted) && elapsed < h.delay - kEpsilon) return;
+  const double position = std::max(0.0, elapsed - h.delay);
   // Starting, ending and update callbacks take the general path; so do
   // sequences, but for their commonest frame.
   const bool plain = (h.flags & (kStarted | kHasUpdate)) == kStarted && position < h.FullLength() - kEpsilon;
@@ -490,11 +491,11 @@ MK_TWEEN_INLINE bool TweenManager::WriteRunning(size_t i, uint32_t index, Write&
 }
 
 // One step of the walk at entry `i`, whatever the tween there.
-MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float realDelta) {
+MK_TWEEN_INLINE void TweenManager::Visit(size_t i) {
   {
     const TweenHot& h = hot_[i];
     if (h.slot == kNoSlot || h.Has(kNested)) return;  // a gap, or moved by its sequence
-    if (!h.Has(kDead)) Advance(i, h.Has(kRealTime) ? realDelta : scaledDelta);
+    if (!h.Has(kDead)) Advance(i);
   }
   const TweenHot& h = hot_[i];  // Advance may have moved the array
   if (h.slot != kNoSlot && h.Has(kDead)) Reclaim(h.slot);
@@ -508,7 +509,7 @@ MK_TWEEN_INLINE void TweenManager::Visit(size_t i, float scaledDelta, float real
 // ending, callbacks, sequences) take the general path there. Setters and
 // callbacks may change any tween: once one has (edits_ moved), the rest of
 // the chunk is worked out afresh, one tween at a time.
-MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta) {
+MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end) {
   // What the second pass does for each tween: the general path, only count
   // its time (a delayed call), or write a value of one of these kinds.
   // The writes follow PlainWrite's order, with the transforms last.
@@ -528,7 +529,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
   static_assert(kTimeOnly + static_cast<int>(PlainWrite::Nothing) == kTimeOnly &&
                 kTimeOnly + static_cast<int>(PlainWrite::Custom) == kWriteCustom &&
                 kTimeOnly + static_cast<int>(PlainWrite::LocalMove) == kWriteLocalMove);
-  const double deltas[2] = {scaledDelta, realDelta};
+  const double now[2] = {now_[0], now_[1]};
   const size_t n = end - begin;
   // Whether a target may be gone, as far as this chunk's own writes go: an
   // earlier chunk's setters or callbacks may have destroyed objects.
@@ -553,7 +554,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
       what[k] = h.slot == kNoSlot || h.Has(kNested) ? kSkip : kGeneral;
       continue;
     }
-    elapsed[k] = h.elapsed + deltas[(h.flags & kRealTime) != 0];
+    elapsed[k] = now[(h.flags & kRealTime) != 0] - h.base;
     if (elapsed[k] >= static_cast<double>(h.runsUntil)) {
       what[k] = kGeneral;
       continue;
@@ -599,14 +600,15 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
       if (what[k] < kWriteTransform) continue;
       TweenHot& h = chunk[k];
       if (look && h.TargetGone()) {  // objects die without telling the tweens
+        walkAt_ = begin + k + 1;
         const uint32_t index = h.slot;
         MarkDead(index);
         Reclaim(index);
-        return Replan(begin + k + 1, end, scaledDelta, realDelta);
+        return Replan(begin + k + 1, end);
       }
-      h.elapsed = elapsed[k];
       WriteTransform(values[k]->transform, what[k] == kWriteLocalMove, e[k]);
     }
+    walkAt_ = end;
     return;
   }
 
@@ -615,10 +617,11 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
   const uint64_t planned = edits_;
   for (size_t k = 0; k < n; ++k) {
     const uint8_t w = what[k];
+    walkAt_ = begin + k + 1;  // what runs from here on sees this tween as having had its frame
     if (w <= kGeneral) {
       if (w == kSkip) continue;
-      Visit(begin + k, scaledDelta, realDelta);
-      if (edits_ != planned) return Replan(begin + k + 1, end, scaledDelta, realDelta);
+      Visit(begin + k);
+      if (edits_ != planned) return Replan(begin + k + 1, end);
       continue;
     }
     TweenHot& h = chunk[k];
@@ -626,10 +629,9 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
       const uint32_t index = h.slot;
       MarkDead(index, false);
       Reclaim(index);  // whatever its callbacks held going may change tweens
-      if (edits_ != planned) return Replan(begin + k + 1, end, scaledDelta, realDelta);
+      if (edits_ != planned) return Replan(begin + k + 1, end);
       continue;
     }
-    h.elapsed = elapsed[k];
     TweenValues& v = *values[k];  // a tween of no value (kTimeOnly) writes nothing below
     bool dead = false;
     // The two commonest kinds first, as tests the branch predictor learns,
@@ -651,14 +653,17 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end, float scal
     }
     if (edits_ != planned) {  // the setter asked something of a tween
       if (dead) Reclaim(hot_[begin + k].slot);  // the setter may have moved the array
-      return Replan(begin + k + 1, end, scaledDelta, realDelta);
+      return Replan(begin + k + 1, end);
     }
   }
 }
 
 // The rest of a chunk once its plan may be stale: one tween at a time.
-void TweenManager::Replan(size_t from, size_t end, float scaledDelta, float realDelta) {
-  for (size_t i = from; i < end; ++i) Visit(i, scaledDelta, realDelta);
+void TweenManager::Replan(size_t from, size_t end) {
+  for (size_t i = from; i < end; ++i) {
+    walkAt_ = i + 1;
+    Visit(i);
+  }
 }
 
 void TweenManager::Update(float scaledDelta, float realDelta) {
@@ -672,8 +677,11 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
   // walk, so callbacks that look through the array see each tween once.
   // Tweens made during this update (by callbacks) first move in the next one.
   const size_t count = hot_.size();
-  for (size_t begin = 0; begin < count; begin += kChunk)
-    RunChunk(begin, std::min(count, begin + kChunk), scaledDelta, realDelta);
+  now_[0] = clock_[0] + static_cast<double>(scaledDelta);
+  now_[1] = clock_[1] + static_cast<double>(realDelta);
+  walkAt_ = 0;
+  walkEnd_ = count;
+  for (size_t begin = 0; begin < count; begin += kChunk) RunChunk(begin, std::min(count, begin + kChunk));
   // A gap costs the walk one test; compacting copies every record after the
   // first gap, so it waits until a quarter of the array is gaps (or there
   // are more records than slots), which keeps tweens that come and go cheap.
@@ -692,9 +700,32 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
     firstGap_ = SIZE_MAX;
     gaps_ = 0;
   }
+  clock_[0] = now_[0];
+  clock_[1] = now_[1];
   updating_ = false;
   free_.insert(free_.end(), freedDuringUpdate_.begin(), freedDuringUpdate_.end());
   freedDuringUpdate_.clear();
+}
+
+double TweenManager::Now(const TweenHot& h, size_t at) const {
+  const int clock = h.Has(kRealTime) ? 1 : 0;
+  return updating_ && (at < walkAt_ || at >= walkEnd_) ? now_[clock] : clock_[clock];
+}
+
+double TweenManager::Elapsed(uint32_t index) const {
+  const TweenHot& h = Hot(index);
+  return h.Has(kPaused) ? h.base : Now(h, hotOf_[index]) - h.base;
+}
+
+void TweenManager::SetElapsed(uint32_t index, double elapsed) {
+  TweenHot& h = Hot(index);
+  h.base = h.Has(kPaused) ? elapsed : Now(h, hotOf_[index]) - elapsed;
+}
+
+void TweenManager::SetTimeFlag(uint32_t index, uint16_t flag, bool on) {
+  const double elapsed = Elapsed(index);
+  Hot(index).Set(flag, on);
+  SetElapsed(index, elapsed);
 }
 
 TweenSlot* TweenManager::Root(size_t i) const {
@@ -904,7 +935,7 @@ void TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
   if (h.loops < 0) {
     const double d = h.duration;
     // Only root tweens are completed, and a root's last position played follows from its time.
-    const double position = h.Has(kStarted) ? std::max(0.0, h.elapsed - h.delay) : 0.0;
+    const double position = h.Has(kStarted) ? std::max(0.0, Elapsed(index) - h.delay) : 0.0;
     end = d > 0 ? (std::floor(position / d) + 1) * d : 0.0;
   }
   h.flags |= kBusy;
@@ -946,7 +977,7 @@ bool TweenManager::Adopt(const Sequence& sequence, const Tween& child, double at
   at = std::max(0.0, at) + ch.delay;
   ch.delay = 0;
   ch.Retime();
-  ch.elapsed = 0;
+  ch.base = 0;  // unused while nested
   ch.Set(kPaused, false);
   ch.Set(kNested, true);
   c->parent = sequence.slot_;

@@ -100,8 +100,8 @@ class TweenManager : public EngineModule {
   uint32_t Allocate();
   void AddPage();
 
-  // Moves the root tween at entry `i` of the hot array by `delta`.
-  void Advance(size_t i, double delta);
+  // Moves the root tween at entry `i` of the hot array to its time on the clock of this update.
+  void Advance(size_t i);
   // Writes the value of the running tween at entry `i` (fraction `t`, eased `e`) and handles what the setter asked.
   // Runs `write` (a setter of the running tween at entry `i`) and handles
   // what the setter asked; returns whether the tween is dead after it.
@@ -109,9 +109,9 @@ class TweenManager : public EngineModule {
   template <class Write>
   bool WriteRunning(size_t i, uint32_t index, Write&& write, uint64_t before);
   void AfterSetter(size_t i, uint32_t index);
-  void Visit(size_t i, float scaledDelta, float realDelta);
-  void RunChunk(size_t begin, size_t end, float scaledDelta, float realDelta);
-  void Replan(size_t from, size_t end, float scaledDelta, float realDelta);
+  void Visit(size_t i);
+  void RunChunk(size_t begin, size_t end);
+  void Replan(size_t from, size_t end);
   void Step(uint32_t index, double position);
   bool SteadySequence(uint32_t index, double position);
   void StartValue(uint32_t index);
@@ -152,6 +152,21 @@ class TweenManager : public EngineModule {
   static constexpr uint64_t kLookAtTargets = UINT64_MAX;
   uint64_t lossesAtStart_ = kLookAtTargets;
   bool lookAtTargets_ = true;
+  // The clocks root tweens count their time on, scaled and real: where the
+  // last update left them, and during an update where this one takes them.
+  // A tween has had this update's frame once the walk is past its entry
+  // (walkAt_), or when it was made during the update (from walkEnd_ on).
+  double clock_[2] = {0, 0};
+  double now_[2] = {0, 0};
+  size_t walkAt_ = 0;
+  size_t walkEnd_ = 0;
+  // The clock a root tween at hot entry `at` reads now.
+  double Now(const detail::TweenHot& h, size_t at) const;
+  // Seconds a root tween has run, and setting them (around a change of clock or pause).
+  double Elapsed(uint32_t index) const;
+  void SetElapsed(uint32_t index, double elapsed);
+  // Sets a flag that changes how a tween's time runs (paused, real time), keeping its time.
+  void SetTimeFlag(uint32_t index, uint16_t flag, bool on);
   // The slot of the tween whose setter the update is running (none: UINT32_MAX).
   uint32_t writing_ = UINT32_MAX;
   // Counts every change a caller may make to a tween (and every kill), so

@@ -186,6 +186,33 @@ TEST_F(TweenTest, ATweenFarPastALongDelayEndsOnTheFrameThatReachesItsEnd) {
   EXPECT_FALSE(t.IsActive());
 }
 
+// A setter pausing tweens around it in the walk: the one before has had
+// this frame, the one after has not, and each keeps exactly its time.
+TEST_F(TweenTest, TweensPausedFromASetterKeepTheTimeTheyHadInTheWalk) {
+  float before = 0, after = 0;
+  Tween first = Tweens::Float(0.f, 10.f, 1.f, [&](float v) { before = v; }).SetEase(Ease::Linear);
+  Tween last;
+  int calls = 0;
+  Tweens::Float(0.f, 1.f, 2.f, [&](float) {
+    if (++calls != 30) return;
+    first.Pause();
+    last.Pause();
+  });
+  last = Tweens::Float(0.f, 10.f, 1.f, [&](float v) { after = v; }).SetEase(Ease::Linear);
+  Frames(30);
+  EXPECT_NEAR(before, 5.f, 1e-4f);
+  EXPECT_NEAR(after, 29.f / 6.f, 1e-4f);
+  Frames(10);
+  first.Play();
+  last.Play();
+  Frames(29);
+  EXPECT_NEAR(before, 59.f / 6.f, 1e-4f);
+  EXPECT_NEAR(after, 58.f / 6.f, 1e-4f);
+  Frames(1);
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_NEAR(after, 59.f / 6.f, 1e-4f);
+}
+
 // What a running tween's own setter does to it, in frame 30 of a linear 0 -> 10 over one second.
 struct OwnCase {
   const char* name;

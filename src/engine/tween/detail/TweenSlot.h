@@ -88,7 +88,10 @@ union TweenValues;
 inline Ease KnownEase(Ease e) { return static_cast<int>(e) < kEaseCount ? e : Ease::Linear; }
 
 struct alignas(64) TweenHot {
-  double elapsed = 0;   // root tweens: seconds run since creation, delay included
+  // Root tweens' time, seconds run since creation with the delay included,
+  // kept as where the manager's clock stood at creation (so that a frame
+  // reads it and writes nothing) or, while paused, as the time itself.
+  double base = 0;
   double duration = 0;  // one loop
   double rate = 0;      // 1 / duration of a value tween or delayed call (set once: only sequences grow)
   // The target's token; the tween ends once its object is gone. Owned by the slot's `life`.
@@ -103,7 +106,7 @@ struct alignas(64) TweenHot {
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
   PlainWrite write = PlainWrite::Nothing;
-  // Below this elapsed time a started root value tween is between its start
+  // Below this time since creation a started root value tween is between its start
   // and its end, where a frame only writes its value. Rounded down from the
   // exact time, so that a frame near the end always takes the exact path.
   float runsUntil = 0;
