@@ -18,6 +18,9 @@ struct LifeToken {
 
   // Every token lost is counted, so that code holding many tokens (the
   // tweens) can tell that none of them was lost without reading them all.
+  // One count for the process, like the tweens' serials: an object may go
+  // while another engine is current, and a count that only grows can only
+  // make any engine's tweens look at their targets more, never less.
   void Lose() {
     target = nullptr;
     losses.fetch_add(1, std::memory_order_relaxed);
