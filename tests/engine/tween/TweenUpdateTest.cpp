@@ -42,39 +42,38 @@ const LaterCase kLaterCases[] = {
      5.f, true},
 };
 
-class LaterTweenTest : public TweenTest, public ::testing::WithParamInterface<LaterCase> {};
+class LaterTweenTest : public TweenTest, public ::testing::WithParamInterface<LaterCase> {
+ public:
+  // Makes A with `makeA`, which it hands what A must run in frame 30, then
+  // the others and B; plays 30 frames and checks where B is.
+  void Check(const std::function<void(std::function<void()> act)>& makeA) {
+    const LaterCase& c = GetParam();
+    GameObject* go = Create("mover");
+    Tween b;
+    makeA([&] { c.act(b, go); });
+    // Enough tweens in between that A and B are worked out together but far apart.
+    std::vector<float> others(100);
+    for (float& v : others) Tweens::Float(0.f, 1.f, 1.f, [&v](float n) { v = n; });
+    b = Tweens::LocalMoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
+    Frames(30);
+    EXPECT_NEAR(go->transform().localPosition().x, c.x, 1e-4f);
+    EXPECT_EQ(b.IsActive(), c.active);
+    EXPECT_NEAR(others.back(), 0.75f, 1e-4f) << "the others move on";  // out-quad at half way
+  }
+};
 
 TEST_P(LaterTweenTest, ASetterChangesALaterTweenInTheSameFrame) {
-  const LaterCase& c = GetParam();
-  GameObject* go = Create("mover");
-  Tween b;
   int calls = 0;
-  Tweens::Float(0.f, 1.f, 1.f, [&](float) {
-    if (++calls == 30) c.act(b, go);
+  Check([&](std::function<void()> act) {
+    Tweens::Float(0.f, 1.f, 1.f, [&calls, act](float) {
+      if (++calls == 30) act();
+    });
   });
-  // Enough tweens in between that A and B are worked out together but far apart.
-  std::vector<float> others(100);
-  for (float& v : others) Tweens::Float(0.f, 1.f, 1.f, [&v](float n) { v = n; });
-  b = Tweens::LocalMoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
-  Frames(30);
-  EXPECT_NEAR(go->transform().localPosition().x, c.x, 1e-4f);
-  EXPECT_EQ(b.IsActive(), c.active);
-  EXPECT_NEAR(others.back(), 0.75f, 1e-4f) << "the others move on";  // out-quad at half way
 }
 
 // The same changes made by a tween that ends in frame 30, from its completion callback.
 TEST_P(LaterTweenTest, ACompletionCallbackChangesALaterTweenInTheSameFrame) {
-  const LaterCase& c = GetParam();
-  GameObject* go = Create("mover");
-  Tween b;
-  Tweens::Float(0.f, 1.f, 0.5f, [](float) {}).OnComplete([&] { c.act(b, go); });
-  std::vector<float> others(100);
-  for (float& v : others) Tweens::Float(0.f, 1.f, 1.f, [&v](float n) { v = n; });
-  b = Tweens::LocalMoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
-  Frames(30);
-  EXPECT_NEAR(go->transform().localPosition().x, c.x, 1e-4f);
-  EXPECT_EQ(b.IsActive(), c.active);
-  EXPECT_NEAR(others.back(), 0.75f, 1e-4f) << "the others move on";
+  Check([](std::function<void()> act) { Tweens::Float(0.f, 1.f, 0.5f, [](float) {}).OnComplete(act); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, LaterTweenTest, ::testing::ValuesIn(kLaterCases),
