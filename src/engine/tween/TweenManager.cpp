@@ -539,7 +539,7 @@ MK_TWEEN_CLONES void TweenManager::RunChunk(size_t begin, size_t end) {
   uint8_t eased[kChunk];  // the tweens whose ease is to be evaluated, in order
   float t[kChunk];
   float e[kChunk];
-  float easedT[kChunk] = {};  // the fractions of the tweens `eased` names, side by side
+  float easedT[kChunk];  // the fractions of the tweens `eased` names, side by side
   float sortedE[kChunk];
   double elapsed[kChunk];
   TweenValues* values[kChunk];
